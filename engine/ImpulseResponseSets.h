@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+
+namespace OVN
+{
+
+/** Layout of the embedded impulse responses: two sets (44.1 kHz and 48 kHz) of ten tails, one per Damper setting,
+    and 1,212 early responses of 100 ms (a left and a right one for each of six materials at 101 plate sizes), plus
+    one balance table of 606 (flag, dB) pairs shared by both sets. */
+namespace ir
+{
+constexpr int numTails = 10;
+constexpr int numMaterials = 6;
+constexpr int numSizes = 101;
+constexpr int numPairs = numMaterials * numSizes;   // 606
+constexpr int numEarly = 2 * numPairs;               // 1212
+constexpr int numBalanceFloats = 2 * numPairs;       // 1212
+
+constexpr std::array<int, numTails> tailLengths44k { 41663, 133630, 189667, 202893, 249518,
+                                                     256126, 287874, 329488, 372452, 396854 };
+constexpr std::array<int, numTails> tailLengths48k { 45344, 145445, 206429, 220825, 271569,
+                                                     278762, 313320, 358609, 405378, 480033 };
+constexpr int earlyLength44k = 4410;
+constexpr int earlyLength48k = 4800;
+
+/** Pair index of a material (0..5) and plate size (0..100). */
+constexpr int pairIndex (int material, int size) noexcept { return numSizes * material + size; }
+
+/** Early response index: left (channel 0) before right (channel 1). */
+constexpr int earlyIndex (int material, int size, int channel) noexcept { return 2 * pairIndex (material, size) + channel; }
+} // namespace ir
+
+/** A read-only view of one set of responses at one sample rate. Counts are fixed by the layout above; lengths are
+    fields so that tests can hand the engine small sets of the same layout. */
+struct ImpulseResponseSet
+{
+    double sampleRate = 0.0;
+    std::array<const float*, ir::numTails> tailImpulseResponses {};
+    std::array<int, ir::numTails> tailLengths {};
+    std::array<const float*, ir::numEarly> earlyImpulseResponses {};
+    int earlyLength = 0;
+};
+
+/** Both sets and the balance table (flag, dB pairs; flag 1 attenuates the left wet channel, 0 the right). */
+struct ImpulseResponseLibrary
+{
+    ImpulseResponseSet set44k;
+    ImpulseResponseSet set48k;
+    const float* balanceTable = nullptr;
+};
+
+/** The sets compiled into the module. Valid for the life of the program. */
+const ImpulseResponseLibrary& embeddedImpulseResponses();
+
+} // namespace OVN
