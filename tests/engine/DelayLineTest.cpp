@@ -101,9 +101,9 @@ TEST (DelayLine, InterpolatedReadsTowardTheOlderSample)
     {
         double delay, expected;
     };
-    for (const auto& c : { Case { 0.0, 1.0 }, Case { 1.0, 163.0 }, Case { 2.0, 93.0 }, Case { 2.25, 0.75 * 93.0 + 0.25 * 43.0 },
-                           Case { 0.5, 82.0 }, Case { 4.0, 13.0 }, Case { 4.75, 0.25 * 13.0 + 0.75 * 3.0 },
-                           Case { 7.0, 0.0 } })
+    for (const auto& c : { Case { 0.0, 1.0 }, Case { 1.0, 163.0 }, Case { 2.0, 93.0 },
+                           Case { 2.25, 0.75 * 93.0 + 0.25 * 43.0 }, Case { 0.5, 82.0 }, Case { 4.0, 13.0 },
+                           Case { 4.75, 0.25 * 13.0 + 0.75 * 3.0 }, Case { 7.0, 0.0 } })
         EXPECT_DOUBLE_EQ (line->readInterpolated (0, c.delay), c.expected) << "delay " << c.delay;
 }
 

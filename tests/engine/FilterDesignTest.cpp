@@ -166,7 +166,8 @@ TEST (FilterDesign, BilinearResponsesAtDcCentreAndNyquist)
         for (const double fs : { 8000.0, 44100.0, 384000.0 })
             for (const double f : { 20.0, 1000.0, 3000.0 })
             {
-                SCOPED_TRACE (testing::Message() << "type " << static_cast<int> (c.type) << ", " << f << " Hz at " << fs);
+                SCOPED_TRACE (testing::Message()
+                              << "type " << static_cast<int> (c.type) << ", " << f << " Hz at " << fs);
                 const auto coefficients = bilinear (c.type, { fs, f, q, g });
                 EXPECT_NEAR (magnitudeAt (coefficients, 0.0, fs), c.atDc, lowTolerance);
                 EXPECT_NEAR (magnitudeAt (coefficients, f, fs), c.atCentre, lowTolerance);
