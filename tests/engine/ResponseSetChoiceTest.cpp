@@ -1,0 +1,160 @@
+#include "ResponseSetChoice.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using namespace OVN;
+
+struct RateCase
+{
+    double rate;
+    double set;
+    int up;
+    int down;
+    double wetGain;
+};
+
+TEST (ResponseSetChoice, SetFactorsAndWetGainByRate)
+{
+    const RateCase cases[] = {
+        { 22050.0, 44100.0, 1, 2, 1.0 },
+        { 32000.0, 48000.0, 2, 3, 1.0 },
+        { 44100.0, 44100.0, 1, 1, 1.0 },
+        { 48000.0, 48000.0, 1, 1, 0.6894455931709226 },
+        { 64000.0, 48000.0, 4, 3, 0.6894455931709226 },
+        { 88200.0, 44100.0, 2, 1, 0.24266100950824154 },
+        { 96000.0, 48000.0, 2, 1, 0.1798870915128788 },
+        { 176400.0, 44100.0, 4, 1, 0.06237348354824192 },
+        { 192000.0, 48000.0, 4, 1, 0.04786300923226385 },
+        { 8000.0, 48000.0, 1, 6, 1.0 },
+        { 11025.0, 44100.0, 1, 4, 1.0 },
+        { 16000.0, 48000.0, 1, 3, 1.0 },
+        { 24000.0, 48000.0, 1, 2, 1.0 },
+        { 352800.0, 44100.0, 8, 1, 0.04786300923226385 },
+        { 384000.0, 48000.0, 8, 1, 0.04786300923226385 },
+        { 47000.0, 48000.0, 47, 48, 1.0 },   // g1 = 100 < g2 = 1000
+        { 45000.0, 48000.0, 15, 16, 1.0 },   // g1 = 900 < g2 = 3000
+        { 37800.0, 44100.0, 6, 7, 1.0 },     // g1 = 6300 > g2 = 600
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto choice = chooseResponseSet (c.rate);
+        SCOPED_TRACE (c.rate);
+        EXPECT_EQ (choice.irBaseRate, c.set);
+        EXPECT_EQ (choice.upFactor, c.up);
+        EXPECT_EQ (choice.downFactor, c.down);
+        EXPECT_FALSE (choice.approximated);
+        EXPECT_EQ (wetRateGain (c.rate), c.wetGain);
+    }
+
+    // The bands of the wet gain meet at their edges as stated.
+    EXPECT_EQ (wetRateGain (44100.0), 1.0);
+    EXPECT_EQ (wetRateGain (47999.0), 1.0);
+    EXPECT_EQ (wetRateGain (88199.0), 0.6894455931709226);
+    EXPECT_EQ (wetRateGain (176399.0), 0.1798870915128788);
+}
+
+TEST (ResponseSetChoice, RatesWhoseRatioDoesNotFitUseTheClosestThatDoes)
+{
+    // 44101 Hz shares only 1 with either set: 44101 / 44100 does not fit, and 1 / 1 is the closest that does.
+    const auto a = chooseResponseSet (44101.0);
+    EXPECT_EQ (a.irBaseRate, 44100.0);
+    EXPECT_TRUE (a.approximated);
+    EXPECT_EQ (a.upFactor, 1);
+    EXPECT_EQ (a.downFactor, 1);
+
+    const auto b = chooseResponseSet (47999.0);
+    EXPECT_EQ (b.irBaseRate, 44100.0); // a tie of common divisors (1 and 1) takes 44.1 kHz
+    EXPECT_TRUE (b.approximated);
+    EXPECT_NEAR (static_cast<double> (b.upFactor) / b.downFactor, 47999.0 / 44100.0, 1e-5);
+
+    const Ratio closest = closestBoundedRatio (45678, 44100, 640);
+    EXPECT_EQ (closest.numerator, 550);
+    EXPECT_EQ (closest.denominator, 531);
+}
+
+TEST (ResponseSetChoice, EveryRateFromEightTo384KilohertzFits)
+{
+    // Every integer rate, and a fractional one in every kilohertz: both terms at most 640, the pitch error small.
+    double worst = 0.0;
+
+    for (int f = 8000; f <= 384000; ++f)
+    {
+        for (const double rate : { static_cast<double> (f), f + 0.37 })
+        {
+            if (! isSupportedSampleRate (rate) || (rate != f && f % 1000 != 0))
+                continue;
+
+            const auto choice = chooseResponseSet (rate);
+            ASSERT_GE (choice.upFactor, 1);
+            ASSERT_GE (choice.downFactor, 1);
+            ASSERT_LE (choice.upFactor, maximumConversionFactor) << rate;
+            ASSERT_LE (choice.downFactor, maximumConversionFactor) << rate;
+
+            const double ratio = static_cast<double> (choice.upFactor) / choice.downFactor;
+            const double error = std::abs (ratio / (std::trunc (rate) / choice.irBaseRate) - 1.0);
+            worst = std::max (worst, error);
+
+            if (! choice.approximated)
+            {
+                ASSERT_LT (error, 1e-12) << rate; // exact up to the truncation of the rate
+            }
+        }
+    }
+
+    EXPECT_LT (worst, 7.91e-4); // 1.4 cents
+}
+
+TEST (ResponseSetChoice, ClosestBoundedRatioIsTheClosest)
+{
+    // Against an exhaustive search over every fraction with terms up to the bound.
+    const std::pair<std::int64_t, std::int64_t> targets[] = { { 44101, 44100 }, { 45678, 44100 }, { 383999, 48000 },
+                                                             { 8001, 44100 },  { 100003, 48000 }, { 355, 113 } };
+
+    for (const auto& [n, d] : targets)
+    {
+        for (const std::int64_t bound : { 7, 64, 640 })
+        {
+            const double x = static_cast<double> (n) / static_cast<double> (d);
+
+            if (x > static_cast<double> (bound) || x < 1.0 / static_cast<double> (bound))
+                continue;
+
+            double best = 1e9;
+
+            for (std::int64_t q = 1; q <= bound; ++q)
+                for (std::int64_t p = std::max<std::int64_t> (1, static_cast<std::int64_t> (x * q) - 1);
+                     p <= std::min (bound, static_cast<std::int64_t> (x * q) + 2); ++p)
+                    best = std::min (best, std::abs (static_cast<double> (p) / static_cast<double> (q) - x));
+
+            const Ratio r = closestBoundedRatio (n, d, bound);
+            EXPECT_LE (r.numerator, bound);
+            EXPECT_LE (r.denominator, bound);
+            EXPECT_NEAR (std::abs (static_cast<double> (r.numerator) / static_cast<double> (r.denominator) - x), best, 1e-15)
+                << n << " / " << d << " within " << bound;
+        }
+    }
+
+    // A fraction that fits comes back reduced.
+    EXPECT_EQ (closestBoundedRatio (96000, 48000, 640).numerator, 2);
+    EXPECT_EQ (closestBoundedRatio (96000, 48000, 640).denominator, 1);
+    EXPECT_EQ (closestBoundedRatio (64000, 48000, 640).numerator, 4);
+    EXPECT_EQ (closestBoundedRatio (64000, 48000, 640).denominator, 3);
+}
+
+TEST (ResponseSetChoice, SupportedRange)
+{
+    EXPECT_TRUE (isSupportedSampleRate (8000.0));
+    EXPECT_TRUE (isSupportedSampleRate (384000.0));
+    EXPECT_FALSE (isSupportedSampleRate (7999.9));
+    EXPECT_FALSE (isSupportedSampleRate (384000.5));
+    EXPECT_FALSE (isSupportedSampleRate (0.0));
+    EXPECT_FALSE (isSupportedSampleRate (-48000.0));
+    EXPECT_FALSE (isSupportedSampleRate (std::nan ("")));
+}
+
+} // namespace
