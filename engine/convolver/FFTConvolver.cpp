@@ -1,0 +1,197 @@
+#include "FFTConvolver.h"
+
+#include "Arithmetic.h"
+
+#include <algorithm>
+
+namespace fftconvolver
+{
+namespace
+{
+std::uint64_t nextPowerOfTwo (std::uint64_t value) noexcept
+{
+    std::uint64_t power = 1;
+
+    while (power < value)
+        power *= 2;
+
+    return power;
+}
+
+std::uint64_t segmentsFor (std::uint64_t irLength, std::uint64_t partitionSize) noexcept
+{
+    return (irLength + partitionSize - 1) / partitionSize;
+}
+} // namespace
+
+FFTConvolver::~FFTConvolver() { reset(); }
+
+bool FFTConvolver::init (std::uint64_t blockSize, const float* ir, std::uint64_t irLength)
+{
+    reset();
+
+    if (blockSize == 0)
+        return false;
+
+    if (irLength == 0)
+        return true;
+
+    partitionSize = nextPowerOfTwo (blockSize);
+    transformSize = 2 * partitionSize;
+    segmentCount = segmentsFor (irLength, partitionSize);
+    binCount = RealFFT::binCount (transformSize);
+
+    transform.init (transformSize);
+    transformBuffer.resize (transformSize);
+
+    inputSpectra.resize (segmentCount);
+    responseSpectra.resize (segmentCount);
+
+    for (std::uint64_t j = 0; j < segmentCount; ++j)
+    {
+        inputSpectra[j].resize (binCount);
+        responseSpectra[j].resize (binCount);
+    }
+
+    loadSegments (ir, irLength);
+
+    olderSum.resize (binCount);
+    spectrumSum.resize (binCount);
+    overlapBuffer.resize (partitionSize);
+    inputBlock.resize (partitionSize);
+    inputFill = 0;
+    currentSegment = 0;
+    return true;
+}
+
+bool FFTConvolver::updateIr (const float* ir, std::uint64_t irLength) noexcept
+{
+    if (partitionSize == 0 || segmentsFor (irLength, partitionSize) > responseSpectra.size())
+        return false;
+
+    segmentCount = segmentsFor (irLength, partitionSize);
+    loadSegments (ir, irLength);
+    return true;
+}
+
+void FFTConvolver::loadSegments (const float* ir, std::uint64_t irLength) noexcept
+{
+    for (std::uint64_t j = 0; j < segmentCount; ++j)
+    {
+        const auto start = j * partitionSize;
+        const auto count = std::min (irLength - start, partitionSize);
+        std::copy_n (ir + start, count, transformBuffer.data());
+        std::fill (transformBuffer.data() + count, transformBuffer.data() + transformSize, 0.0f);
+        transform.forward (transformBuffer.data(), responseSpectra[j].real.data(), responseSpectra[j].imag.data());
+    }
+}
+
+void FFTConvolver::process (const float* input, float* output, std::uint64_t length) noexcept
+{
+    if (segmentCount == 0)
+    {
+        std::fill_n (output, length, 0.0f);
+        return;
+    }
+
+    std::uint64_t processed = 0;
+
+    while (processed < length)
+    {
+        const bool wasEmpty = inputFill == 0;
+        const auto n = std::min (length - processed, partitionSize - inputFill);
+        const auto p = inputFill;
+
+        std::copy_n (input + processed, n, inputBlock.data() + p);
+        transformInput (inputBlock.data());
+
+        if (wasEmpty)
+        {
+            olderSum.setZero();
+            accumulateOlderSegments (1, segmentCount);
+        }
+
+        renderOutput (output + processed, p, n);
+
+        inputFill += n;
+
+        if (inputFill == partitionSize)
+        {
+            inputBlock.setZero();
+            inputFill = 0;
+            advanceBlock();
+        }
+
+        processed += n;
+    }
+}
+
+void FFTConvolver::beginPartition (const float* input) noexcept
+{
+    transformInput (input);
+    olderSum.setZero();
+}
+
+void FFTConvolver::accumulateOlderSegments (std::uint64_t first, std::uint64_t end) noexcept
+{
+    // The ring runs modulo the number of input spectra that init made, not modulo segmentCount, so that after an
+    // updateIr that changes the segment count the ring still holds the input blocks in order, newest at
+    // currentSegment.
+    const auto ringSize = inputSpectra.size();
+
+    for (auto j = first; j < end; ++j)
+        complexMultiplyAccumulate (olderSum, responseSpectra[j], inputSpectra[(j + currentSegment) % ringSize]);
+}
+
+void FFTConvolver::finishPartition (float* output) noexcept
+{
+    renderOutput (output, 0, partitionSize);
+    advanceBlock();
+}
+
+void FFTConvolver::transformInput (const float* block) noexcept
+{
+    std::copy_n (block, partitionSize, transformBuffer.data());
+    std::fill (transformBuffer.data() + partitionSize, transformBuffer.data() + transformSize, 0.0f);
+
+    auto& newest = inputSpectra[currentSegment];
+    transform.forward (transformBuffer.data(), newest.real.data(), newest.imag.data());
+}
+
+void FFTConvolver::renderOutput (float* output, std::uint64_t offset, std::uint64_t count) noexcept
+{
+    std::copy_n (olderSum.real.data(), binCount, spectrumSum.real.data());
+    std::copy_n (olderSum.imag.data(), binCount, spectrumSum.imag.data());
+    complexMultiplyAccumulate (spectrumSum, inputSpectra[currentSegment], responseSpectra[0]);
+
+    transform.inverse (spectrumSum.real.data(), spectrumSum.imag.data(), transformBuffer.data());
+    sum (output, transformBuffer.data() + offset, overlapBuffer.data() + offset, count);
+}
+
+void FFTConvolver::advanceBlock() noexcept
+{
+    std::copy_n (transformBuffer.data() + partitionSize, partitionSize, overlapBuffer.data());
+    currentSegment = currentSegment > 0 ? currentSegment - 1 : inputSpectra.size() - 1;
+}
+
+void FFTConvolver::reset()
+{
+    std::vector<SplitSpectrum>().swap (inputSpectra);
+    std::vector<SplitSpectrum>().swap (responseSpectra);
+
+    partitionSize = 0;
+    transformSize = 0;
+    segmentCount = 0;
+    binCount = 0;
+    currentSegment = 0;
+    inputFill = 0;
+
+    transformBuffer.clear();
+    overlapBuffer.clear();
+    inputBlock.clear();
+    olderSum.resize (0);
+    spectrumSum.resize (0);
+    transform.init (0);
+}
+
+} // namespace fftconvolver

@@ -1,0 +1,257 @@
+#include "TwoStageFFTConvolver.h"
+
+#include <algorithm>
+
+namespace fftconvolver
+{
+namespace
+{
+std::uint64_t nextPowerOfTwo (std::uint64_t value) noexcept
+{
+    std::uint64_t power = 1;
+
+    while (power < value)
+        power *= 2;
+
+    return power;
+}
+
+void addTo (float* output, const float* source, std::uint64_t count) noexcept
+{
+    for (std::uint64_t i = 0; i < count; ++i)
+        output[i] += source[i];
+}
+} // namespace
+
+TwoStageFFTConvolver::~TwoStageFFTConvolver() { reset(); }
+
+bool TwoStageFFTConvolver::init (std::uint64_t headSize, std::uint64_t tailSize, const float* ir, std::uint64_t irLength)
+{
+    reset();
+
+    if (headSize == 0 || tailSize == 0)
+        return false;
+
+    if (irLength == 0)
+        return true;
+
+    headBlockSize = nextPowerOfTwo (std::min (headSize, tailSize));
+    tailBlockSize = nextPowerOfTwo (std::max (headSize, tailSize));
+
+    headIrLength = std::min (tailBlockSize, irLength);
+    headStage.init (headBlockSize, ir, headIrLength);
+
+    if (irLength > tailBlockSize)
+    {
+        tail0IrLength = std::min (tailBlockSize, irLength - tailBlockSize);
+        tail0Stage.init (headBlockSize, ir + tailBlockSize, tail0IrLength);
+        tail0Pending.resize (tailBlockSize);
+        tail0Finished.resize (tailBlockSize);
+        hasTail0Stage = true;
+    }
+
+    if (irLength > 2 * tailBlockSize)
+    {
+        tailIrLength = irLength - 2 * tailBlockSize;
+        tailStage.init (tailBlockSize, ir + 2 * tailBlockSize, tailIrLength);
+        tailPending.resize (tailBlockSize);
+        tailFinished.resize (tailBlockSize);
+        tailStageInput.resize (tailBlockSize);
+        hasTailStage = true;
+    }
+
+    if (hasTail0Stage || hasTailStage)
+        tailBlockInput.resize (tailBlockSize);
+
+    tailBlockFill = 0;
+    finishedPosition = 0;
+    return true;
+}
+
+std::uint64_t TwoStageFFTConvolver::capacity() const noexcept
+{
+    if (hasTailStage)
+        return 2 * tailBlockSize + tailStage.getSegmentCapacity() * tailBlockSize;
+
+    if (hasTail0Stage)
+        return tailBlockSize + tail0Stage.getSegmentCapacity() * headBlockSize;
+
+    return headStage.getSegmentCapacity() * headBlockSize;
+}
+
+bool TwoStageFFTConvolver::updateIr (const float* ir, const float* fallback, std::uint64_t irLength) noexcept
+{
+    if (irLength == 0)
+        return true;
+
+    if (irLength > capacity())
+        return false;
+
+    // Work begun on the last tail stage finishes with the response it began with, as if it had run at once.
+    waitForTailProcessing();
+
+    headIrLength = std::min (tailBlockSize, irLength);
+    headStage.updateIr (ir, headIrLength);
+
+    if (irLength > tailBlockSize)
+    {
+        tail0IrLength = std::min (tailBlockSize, irLength - tailBlockSize);
+        tail0Stage.updateIr (ir + tailBlockSize, tail0IrLength);
+    }
+    else if (hasTail0Stage)
+    {
+        tail0Stage.updateIr (fallback + tailBlockSize, tail0IrLength);
+    }
+
+    if (irLength > 2 * tailBlockSize)
+    {
+        tailIrLength = irLength - 2 * tailBlockSize;
+        tailStage.updateIr (ir + 2 * tailBlockSize, tailIrLength);
+    }
+    else if (hasTailStage)
+    {
+        tailStage.updateIr (fallback + 2 * tailBlockSize, tailIrLength);
+    }
+
+    return true;
+}
+
+void TwoStageFFTConvolver::process (const float* input, float* output, std::uint64_t length) noexcept
+{
+    headStage.process (input, output, length);
+
+    if (tailBlockInput.empty() || length == 0)
+        return;
+
+    std::uint64_t processed = 0;
+
+    while (processed < length)
+    {
+        const auto n = std::min (headBlockSize - tailBlockFill % headBlockSize, length - processed);
+
+        if (! tail0Finished.empty())
+            addTo (output + processed, tail0Finished.data() + finishedPosition, n);
+
+        if (! tailFinished.empty())
+            addTo (output + processed, tailFinished.data() + finishedPosition, n);
+
+        finishedPosition += n;
+
+        std::copy_n (input + processed, n, tailBlockInput.data() + tailBlockFill);
+        tailBlockFill += n;
+
+        if (tailBlockFill % headBlockSize == 0)
+        {
+            if (! tail0Finished.empty())
+            {
+                const auto o = tailBlockFill - headBlockSize;
+                tail0Stage.process (tailBlockInput.data() + o, tail0Pending.data() + o, headBlockSize);
+
+                if (tailBlockFill == tailBlockSize)
+                    tail0Pending.swap (tail0Finished);
+            }
+
+            if (tailBlockFill < tailBlockSize)
+                advanceTailProcessing (tailBlockFill / headBlockSize);
+        }
+
+        if (! tailFinished.empty() && tailBlockFill == tailBlockSize)
+        {
+            waitForTailProcessing();
+            tailPending.swap (tailFinished);
+            std::copy_n (tailBlockInput.data(), tailBlockSize, tailStageInput.data());
+            startTailProcessing();
+        }
+
+        if (tailBlockFill == tailBlockSize)
+        {
+            tailBlockFill = 0;
+            finishedPosition = 0;
+        }
+
+        processed += n;
+    }
+}
+
+void TwoStageFFTConvolver::startTailProcessing() noexcept
+{
+    tailStepCount = tailStage.getSegmentCount() + 1;
+    tailStepsDone = 0;
+}
+
+void TwoStageFFTConvolver::waitForTailProcessing() noexcept { runTailStepsUpTo (tailStepCount); }
+
+void TwoStageFFTConvolver::processTail() noexcept
+{
+    tailStage.process (tailStageInput.data(), tailPending.data(), tailBlockSize);
+}
+
+void TwoStageFFTConvolver::advanceTailProcessing (std::uint64_t completedHeadBlocks) noexcept
+{
+    if (tailStepsDone == tailStepCount)
+        return;
+
+    // Head block 1 of B takes the forward transform, head blocks 2 ... B - 1 share the products with the older
+    // segments evenly, and the call that needs the result (the end of head block B) does the inverse transform.
+    const auto headBlocks = tailBlockSize / headBlockSize;
+    const auto products = tailStepCount - 2;
+    std::uint64_t target = 1;
+
+    if (completedHeadBlocks > 1)
+        target += (products * (completedHeadBlocks - 1) + headBlocks - 3) / (headBlocks - 2);
+
+    runTailStepsUpTo (std::min (target, tailStepCount - 1));
+}
+
+void TwoStageFFTConvolver::runTailStepsUpTo (std::uint64_t stepCount) noexcept
+{
+    const auto segments = tailStepCount - 1;
+
+    if (tailStepsDone == 0 && stepCount > 0)
+    {
+        tailStage.beginPartition (tailStageInput.data());
+        tailStepsDone = 1;
+    }
+
+    if (tailStepsDone < stepCount && tailStepsDone < segments)
+    {
+        const auto end = std::min (stepCount, segments);
+        tailStage.accumulateOlderSegments (tailStepsDone, end);
+        tailStepsDone = end;
+    }
+
+    if (tailStepsDone == segments && stepCount == tailStepCount)
+    {
+        tailStage.finishPartition (tailPending.data());
+        tailStepsDone = tailStepCount;
+    }
+}
+
+void TwoStageFFTConvolver::reset()
+{
+    headBlockSize = 0;
+    tailBlockSize = 0;
+    headIrLength = 0;
+    tail0IrLength = 0;
+    tailIrLength = 0;
+    tailBlockFill = 0;
+    finishedPosition = 0;
+    tailStepCount = 0;
+    tailStepsDone = 0;
+
+    headStage.reset();
+    tail0Stage.reset();
+    tailStage.reset();
+
+    tail0Pending.clear();
+    tail0Finished.clear();
+    tailPending.clear();
+    tailFinished.clear();
+    tailBlockInput.clear();
+    tailStageInput.clear();
+
+    hasTail0Stage = false;
+    hasTailStage = false;
+}
+
+} // namespace fftconvolver
