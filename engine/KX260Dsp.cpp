@@ -358,7 +358,11 @@ void KX260Dsp::setParameter (int index, float value)
 
             muteCounter = static_cast<int> (fs);
 
-            if (! firstRun)
+            // The new routing may pair the second wet channel with the other early response. Before the first
+            // block the selection runs at once, as it does for the other parameters that choose responses.
+            if (firstRun)
+                selectImpulseResponses();
+            else
                 selectionRequest = 1;
 
             break;
