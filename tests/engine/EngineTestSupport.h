@@ -4,6 +4,8 @@
 #include "ParameterIndex.h"
 #include "TestSignals.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -61,6 +63,25 @@ struct KX260DspInspector
     }
 
     std::vector<double> smoothedCurrent() const { return { engine.smoothedCurrent.begin(), engine.smoothedCurrent.end() }; }
+
+    /** True when any recursive state of the engine (smoothers, filters, meter) holds a subnormal number. */
+    bool hasSubnormalState() const
+    {
+        const auto subnormal = [] (double v) { return std::fpclassify (v) == FP_SUBNORMAL; };
+        const auto anyState = [&subnormal] (const auto& states) {
+            return std::any_of (states.begin(), states.end(), [&subnormal] (const BiquadState& s) { return subnormal (s.s1) || subnormal (s.s2); });
+        };
+
+        bool found = std::any_of (engine.smoothedCurrent.begin(), engine.smoothedCurrent.end(), subnormal)
+                     || anyState (engine.bassCutStates) || anyState (engine.muteLowpassStates)
+                     || subnormal (engine.meterX1) || subnormal (engine.meterX2) || subnormal (engine.meterY1)
+                     || subnormal (engine.meterY2);
+
+        for (std::size_t f = 0; f < 3; ++f)
+            found = found || anyState (engine.voicingStates[f]) || anyState (engine.eqStates[f]);
+
+        return found;
+    }
 
     const KX260Dsp& engine;
 };
