@@ -69,6 +69,64 @@ std::vector<double> dolphChebyshevWindow (int factor)
 }
 
 double cutoff (int factor) noexcept { return factor == 1 ? pi : cutoffTimesFactor / factor; }
+
+#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
+ #define KX260_WITH_AVX2_CLONE __attribute__ ((target_clones ("avx2", "default")))
+#else
+ #define KX260_WITH_AVX2_CLONE
+#endif
+
+/** sums[j] = taps[0] base[offsets[0] + j] + taps[1] base[offsets[1] + j] + ..., for j < count, each sum formed
+    from 0 in tap order. Sixteen outputs are summed side by side in vector registers, one tap at a time: every sum
+    keeps its order, and the additions of the sixteen run in parallel. Without fused multiply-adds, the AVX2 clone
+    gives the same results as the plain one. */
+KX260_WITH_AVX2_CLONE
+void sumTaps (const double* taps, const std::ptrdiff_t* offsets, int tapCount, const double* base,
+              std::int64_t count, double* sums) noexcept
+{
+    std::int64_t j = 0;
+
+#if defined(__GNUC__)
+    typedef double Vector __attribute__ ((vector_size (32)));
+    constexpr std::int64_t lanes = 4;
+    constexpr std::int64_t group = 4 * lanes;
+
+    for (; j + group <= count; j += group)
+    {
+        Vector a0 {}, a1 {}, a2 {}, a3 {};
+
+        for (int t = 0; t < tapCount; ++t)
+        {
+            const Vector tap = Vector {} + taps[t];
+            const double* samples = base + offsets[t] + j;
+            Vector s0, s1, s2, s3;
+            std::memcpy (&s0, samples, sizeof (s0));
+            std::memcpy (&s1, samples + lanes, sizeof (s1));
+            std::memcpy (&s2, samples + 2 * lanes, sizeof (s2));
+            std::memcpy (&s3, samples + 3 * lanes, sizeof (s3));
+            a0 += tap * s0;
+            a1 += tap * s1;
+            a2 += tap * s2;
+            a3 += tap * s3;
+        }
+
+        std::memcpy (sums + j, &a0, sizeof (a0));
+        std::memcpy (sums + j + lanes, &a1, sizeof (a1));
+        std::memcpy (sums + j + 2 * lanes, &a2, sizeof (a2));
+        std::memcpy (sums + j + 3 * lanes, &a3, sizeof (a3));
+    }
+#endif
+
+    for (; j < count; ++j)
+    {
+        double acc = 0.0;
+
+        for (int t = 0; t < tapCount; ++t)
+            acc += taps[t] * base[offsets[t] + j];
+
+        sums[j] = acc;
+    }
+}
 } // namespace
 
 void ImpulseResponseResampler::design (int downFactor, int upFactor)
@@ -146,10 +204,7 @@ void ImpulseResponseResampler::convert (const float* input, std::int64_t length,
 
 void ImpulseResponseResampler::upsampleRange (std::int64_t firstInput, std::int64_t endInput, float* destination)
 {
-    // u[i U + p] = sum over t of table[p][t] x[i - t]: the sums of a run of input samples are formed side by side,
-    // one tap at a time, so that the inner loop runs over consecutive samples.
-    constexpr std::int64_t chunk = 256;
-    double accumulator[chunk];
+    // u[i U + p] = sum over t of table[p][t] x[i - t].
     const double* x = paddedInput.data() + (tapsPerPhase - 1);
 
     if (up == 1)
@@ -160,6 +215,13 @@ void ImpulseResponseResampler::upsampleRange (std::int64_t firstInput, std::int6
         return;
     }
 
+    constexpr std::int64_t chunk = 256;
+    double sums[chunk];
+    std::ptrdiff_t offsets[tapsPerPhase];
+
+    for (int t = 0; t < tapsPerPhase; ++t)
+        offsets[t] = -t;
+
     for (std::int64_t start = firstInput; start < endInput; start += chunk)
     {
         const std::int64_t count = std::min (chunk, endInput - start);
@@ -167,20 +229,10 @@ void ImpulseResponseResampler::upsampleRange (std::int64_t firstInput, std::int6
 
         for (int p = 0; p < up; ++p)
         {
-            const double* taps = interpolationTaps (p);
-            std::fill_n (accumulator, count, 0.0);
-
-            for (int t = 0; t < tapsPerPhase; ++t)
-            {
-                const double tap = taps[t];
-                const double* samples = x + start - t;
-
-                for (std::int64_t q = 0; q < count; ++q)
-                    accumulator[q] += tap * samples[q];
-            }
+            sumTaps (interpolationTaps (p), offsets, tapsPerPhase, x + start, count, sums);
 
             for (std::int64_t q = 0; q < count; ++q)
-                out[q * up + p] = static_cast<float> (accumulator[q]);
+                out[q * up + p] = static_cast<float> (sums[q]);
         }
     }
 }
@@ -238,6 +290,13 @@ void ImpulseResponseResampler::decimate (std::int64_t outputCount, float* output
     upsampledWindow.resize (static_cast<std::size_t> (phaseLength * d));
     phases.resize (static_cast<std::size_t> (phaseLength * d));
     accumulators.resize (static_cast<std::size_t> (chunk));
+    decimationOffsets.resize (static_cast<std::size_t> (taps));
+
+    for (std::int64_t t = 0; t < taps; ++t)
+    {
+        const std::int64_t offset = t == 0 ? 0 : taps - t;
+        decimationOffsets[static_cast<std::size_t> (t)] = static_cast<std::ptrdiff_t> ((offset % d) * phaseLength + offset / d);
+    }
 
     for (std::int64_t m0 = 0; m0 < outputCount; m0 += chunk)
     {
@@ -262,18 +321,8 @@ void ImpulseResponseResampler::decimate (std::int64_t outputCount, float* output
             for (std::int64_t j = 0; j < phaseCount; ++j)
                 phases[static_cast<std::size_t> (r * phaseLength + j)] = upsampledWindow[static_cast<std::size_t> (j * d + r)];
 
-        std::fill_n (accumulators.begin(), count, 0.0);
-
-        for (std::int64_t t = 0; t < taps; ++t)
-        {
-            const std::int64_t offset = t == 0 ? 0 : taps - t;
-            const double tap = decimationTable[static_cast<std::size_t> (t)];
-            const double* samples = phases.data() + (offset % d) * phaseLength + offset / d;
-            double* sums = accumulators.data();
-
-            for (std::int64_t j = 0; j < count; ++j)
-                sums[j] += tap * samples[j];
-        }
+        sumTaps (decimationTable.data(), decimationOffsets.data(), static_cast<int> (taps), phases.data(), count,
+                 accumulators.data());
 
         for (std::int64_t j = 0; j < count; ++j)
             output[m0 + j] = static_cast<float> (accumulators[static_cast<std::size_t> (j)]);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +64,7 @@ private:
     std::vector<float> upsampledWindow;
     std::vector<double> phases;
     std::vector<double> accumulators;
+    std::vector<std::ptrdiff_t> decimationOffsets; // tap t of output j reads phases[offset[t] + j]
     std::vector<float> upsampledGroup;
 };
 
