@@ -29,7 +29,6 @@ constexpr double aluminumEarlyScale = 0.35;
 constexpr double titaniumEarlyScale = 0.6;
 constexpr int aluminum = 1;
 constexpr int titanium = 5;
-constexpr float slotOutputScale = 0.014f;
 constexpr double meterBoost = 5.3088444423098835; // +14.5 dB
 
 constexpr int largestMaterial = ir::numMaterials - 1;
@@ -132,7 +131,7 @@ void KX260Dsp::setUp (double newSampleRate, int newMaximumBlockSize, int newNumI
     balanceGain = { 1.0, 1.0 };
     responseSetChoice = chooseResponseSet (fs);
     loadResponses();
-    wetGainForRate = wetRateGain (fs);
+    wetGainForRate = ir::wetRateGain (fs);
 
     const auto blockSize = static_cast<std::size_t> (renderBlockSize);
 
@@ -592,7 +591,7 @@ void KX260Dsp::sumSlotOutputs (int numSamples, int channel, double* wet)
     // Each slot's tail output times 0.014 in single precision; while slots fade, the sum in slot order, the current
     // slot's term faded in by clamp (counter / fs, 0, 1). A retired slot whose life has run out contributes nothing:
     // its buffers hold its last block, which must not be heard again.
-    const auto scaled = [] (float x) { return static_cast<double> (x * slotOutputScale); };
+    const auto scaled = [] (float x) { return static_cast<double> (x * ir::wetFactor); };
     const int current = currentSlot();
 
     if (fadingActive < 1)

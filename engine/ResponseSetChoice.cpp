@@ -102,19 +102,4 @@ ResponseSetChoice chooseResponseSet (double sampleRate) noexcept
     return choice;
 }
 
-double wetRateGain (double sampleRate) noexcept
-{
-    if (sampleRate < 48000.0)
-        return 1.0;
-    if (sampleRate < 88200.0)
-        return 0.6894455931709226;
-    if (sampleRate < 96000.0)
-        return 0.24266100950824154;
-    if (sampleRate < 176400.0)
-        return 0.1798870915128788;
-    if (sampleRate < 192000.0)
-        return 0.06237348354824192;
-    return 0.04786300923226385;
-}
-
 } // namespace OVN

@@ -40,9 +40,6 @@ bool isSupportedSampleRate (double sampleRate) noexcept;
       Such ratios often have terms in the hundreds, which makes the conversion slow (see ImpulseResponseResampler). */
 ResponseSetChoice chooseResponseSet (double sampleRate) noexcept;
 
-/** The wet gain that compensates the level of the converted responses, by sample-rate band. */
-double wetRateGain (double sampleRate) noexcept;
-
 struct Ratio
 {
     std::int64_t numerator = 0;
