@@ -6,7 +6,6 @@
 #include "ScopedDenormalFlush.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 namespace OVN
@@ -50,12 +49,6 @@ int truncated (float v) noexcept { return static_cast<int> (std::clamp (v, -1.0e
 
 /** The deferral in samples: about one second at 48, 96 and 192 kHz. */
 int deferralSamples (double fs) noexcept { return fs <= 50000.0 ? 49152 : (fs <= 100000.0 ? 98304 : 196608); }
-
-template <typename T>
-void fillZeros (std::vector<T>& v, std::size_t size)
-{
-    v.assign (size, T {});
-}
 } // namespace
 
 KX260Dsp::KX260Dsp (const ImpulseResponseLibrary& responses)
@@ -137,16 +130,16 @@ void KX260Dsp::setUp (double newSampleRate, int newMaximumBlockSize, int newNumI
 
     for (int k = 0; k < numConvolvers; ++k)
     {
-        fillZeros (tailOutputs[k], blockSize);
-        fillZeros (earlyOutputs[k], blockSize);
+        tailOutputs[k].assign (blockSize, {});
+        earlyOutputs[k].assign (blockSize, {});
     }
 
     for (int c = 0; c < numChannels; ++c)
     {
-        fillZeros (busBuffers[c], blockSize);
-        fillZeros (dryBuffers[c], blockSize);
-        fillZeros (fadedInputs[c], blockSize);
-        fillZeros (wetInputs[c], blockSize);
+        busBuffers[c].assign (blockSize, {});
+        dryBuffers[c].assign (blockSize, {});
+        fadedInputs[c].assign (blockSize, {});
+        wetInputs[c].assign (blockSize, {});
     }
 
     currentPair = { 0, 1 };
@@ -157,7 +150,7 @@ void KX260Dsp::setUp (double newSampleRate, int newMaximumBlockSize, int newNumI
     const auto slotLength = static_cast<std::size_t> (slotResponseLength);
 
     for (auto& response : slotEarlyResponses)
-        fillZeros (response, slotLength);
+        response.assign (slotLength, {});
 
     slotLife.fill (0);
     slotSounding.fill (false);
@@ -180,8 +173,8 @@ void KX260Dsp::setUp (double newSampleRate, int newMaximumBlockSize, int newNumI
             longestTail = d;
 
     const auto longestTailLength = static_cast<std::uint64_t> (impulseResponses.tailLengths[longestTail]);
-    fillZeros (tailFallback, longestTailLength);
-    fillZeros (earlyFallback, slotLength);
+    tailFallback.assign (longestTailLength, {});
+    earlyFallback.assign (slotLength, {});
 
     for (int k = 0; k < numConvolvers; ++k)
     {
@@ -645,7 +638,8 @@ void KX260Dsp::process (int numSamples, double* const* inputs, double* const* ou
 template <typename Sample>
 void KX260Dsp::processInPlace (int numSamples, const Sample* const* inputs, Sample* const* outputs)
 {
-    if (numSamples <= 0)
+    // With no output channel there is nothing to write; before the first prepare there are none.
+    if (numSamples <= 0 || outputChannelsWritten == 0)
         return;
 
     // Channel 1 of the input is channel 0 when there is only one: both buses and both dry channels hear it.
