@@ -52,8 +52,8 @@ BENCHMARK (prepareAtRate)
     ->Arg (50000) // an odd rate: 25 / 24 from the 48 kHz set
     ->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (5);
 
-// A rate whose ratio is approximated with terms in the hundreds: 47999 / 44100 is served by 631 / 580.
-BENCHMARK (prepareAtRate)->Arg (47999)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (1);
+// Rates whose ratio is approximated: 47999 Hz by 1 / 1 from the 48 kHz set, 45678 Hz by 59 / 62 from it.
+BENCHMARK (prepareAtRate)->Arg (47999)->Arg (45678)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (1);
 
 //==============================================================================
 // Memory held by one prepared engine at 48 kHz, and the part of it in its forty convolvers.

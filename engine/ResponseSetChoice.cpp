@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <numeric>
 
 namespace OVN
@@ -91,9 +92,31 @@ ResponseSetChoice chooseResponseSet (double sampleRate) noexcept
 
     if (down > maximumConversionFactor || up > maximumConversionFactor)
     {
-        const Ratio closest = closestBoundedRatio (f, base, maximumConversionFactor);
-        up = closest.numerator;
-        down = closest.denominator;
+        // The common divisors say nothing here: either set may serve, by the closest ratio that fits. The
+        // conversion costs in proportion to the up-factor, so when both are inaudibly close the one with the
+        // smaller up-factor serves, otherwise the closer one; a tie takes 44.1 kHz.
+        struct Candidate
+        {
+            std::int64_t base;
+            Ratio ratio;
+            double pitchError;
+        };
+
+        const auto candidate = [f] (std::int64_t setRate) {
+            const Ratio r = closestBoundedRatio (f, setRate, maximumConversionFactor);
+            const double ratio = static_cast<double> (r.numerator) / static_cast<double> (r.denominator);
+            return Candidate { setRate, r, std::abs (ratio * static_cast<double> (setRate) / static_cast<double> (f) - 1.0) };
+        };
+
+        const Candidate a = candidate (rate44k);
+        const Candidate b = candidate (rate48k);
+        const bool bothInaudible = a.pitchError <= inaudiblePitchError && b.pitchError <= inaudiblePitchError;
+        const Candidate& best = bothInaudible ? (b.ratio.numerator < a.ratio.numerator ? b : a)
+                                              : (b.pitchError < a.pitchError ? b : a);
+
+        choice.irBaseRate = static_cast<double> (best.base);
+        up = best.ratio.numerator;
+        down = best.ratio.denominator;
         choice.approximated = true;
     }
 

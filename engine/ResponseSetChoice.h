@@ -30,14 +30,20 @@ constexpr double maximumSampleRate = 384000.0;
 
 bool isSupportedSampleRate (double sampleRate) noexcept;
 
+/** A relative error of the conversion ratio below which the pitch shift of the responses is inaudible: 1e-4 is
+    0.17 cents, and stretches a ten-second tail by a millisecond. */
+constexpr double inaudiblePitchError = 1.0e-4;
+
 /** For a supported rate fs:
     - exactly 44100 or 48000: that set, no conversion;
     - otherwise, with f = fs truncated, g1 = gcd(44100, f) and g2 = gcd(48000, f): the 48 kHz set when g1 < g2,
       else the 44.1 kHz set; with g = max(g1, g2), downFactor = base / g and upFactor = fs / g, truncated;
-    - when a term of that ratio exceeds maximumConversionFactor (44101 Hz, 47999 Hz, ...): the closest ratio to
-      f / base whose terms are both at most maximumConversionFactor. Over the supported range its pitch error is at
-      most 7.9e-4 (1.4 cents, at 353079 Hz, served by 8 / 1), below 2e-4 under 100 kHz: inaudible in a reverb.
-      Such ratios often have terms in the hundreds, which makes the conversion slow (see ImpulseResponseResampler). */
+    - when a term of that ratio exceeds maximumConversionFactor (44101 Hz, 47999 Hz, ...), for each set the closest
+      ratio to f / base whose terms are both at most maximumConversionFactor. When both are within
+      inaudiblePitchError the one with the smaller up-factor serves (the cost of the conversion grows with it), else
+      the closer one. Over the supported range the pitch error is then at most 1.6e-4 (0.28 cents, at 299929 Hz);
+      44101 Hz is served by 1 / 1 from the 44.1 kHz set, 47999 Hz by 1 / 1 from the 48 kHz set. Many such ratios
+      still have terms in the hundreds, which makes the conversion slow (ImpulseResponseResampler). */
 ResponseSetChoice chooseResponseSet (double sampleRate) noexcept;
 
 struct Ratio

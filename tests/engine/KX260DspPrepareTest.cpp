@@ -192,11 +192,12 @@ TEST (KX260DspPrepare, DefaultsEqualTheParameterDefaultsThroughTheirLaws)
 
 TEST (KX260DspPrepare, OddRatesPrepareAndProcess)
 {
-    // Rates that are not whole multiples of 10 Hz, ratios approximated (44101 and 44105 Hz by 1 / 1), ratios with
-    // large terms (50 kHz: 25 / 24) and both ends of the range. (Approximated ratios with terms in the hundreds
-    // prepare correctly but slowly, even with small sets: their filter design alone takes seconds.)
-    for (const double rate : { 8000.0, 11025.0, 37800.0, 44101.0, 44105.0, 50000.0, 100000.0, 352800.0, 384000.0,
-                               44100.5 })
+    // Rates that are not whole multiples of 10 Hz, ratios approximated (44101, 44105, 47999 and 96001 Hz by 1 / 1
+    // or 2 / 1), ratios with large terms (50 kHz: 25 / 24) and both ends of the range. (Approximated ratios with
+    // terms in the hundreds prepare correctly but slowly, even with small sets: their filter design alone takes
+    // seconds.)
+    for (const double rate : { 8000.0, 11025.0, 37800.0, 44101.0, 44105.0, 47999.0, 50000.0, 96001.0, 100000.0,
+                               352800.0, 384000.0, 44100.5 })
     {
         SCOPED_TRACE (rate);
         KX260Dsp engine (sharedTestLibrary());

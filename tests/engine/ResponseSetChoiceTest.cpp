@@ -52,17 +52,35 @@ TEST (ResponseSetChoice, SetAndFactorsByRate)
 
 TEST (ResponseSetChoice, RatesWhoseRatioDoesNotFitUseTheClosestThatDoes)
 {
-    // 44101 Hz shares only 1 with either set: 44101 / 44100 does not fit, and 1 / 1 is the closest that does.
-    const auto a = chooseResponseSet (44101.0);
-    EXPECT_EQ (a.irBaseRate, 44100.0);
-    EXPECT_TRUE (a.approximated);
-    EXPECT_EQ (a.upFactor, 1);
-    EXPECT_EQ (a.downFactor, 1);
+    struct Case
+    {
+        double rate;
+        double set;
+        int up;
+        int down;
+    };
 
-    const auto b = chooseResponseSet (47999.0);
-    EXPECT_EQ (b.irBaseRate, 44100.0); // a tie of common divisors (1 and 1) takes 44.1 kHz
-    EXPECT_TRUE (b.approximated);
-    EXPECT_NEAR (static_cast<double> (b.upFactor) / b.downFactor, 47999.0 / 44100.0, 1e-5);
+    // Both sets' closest fitting ratios are inaudibly close: the smaller up-factor serves. 44101 Hz shares only 1
+    // with either set; 1 / 1 from 44.1 kHz is 2.3e-5 off, 509 / 554 from 48 kHz 1.9e-6.
+    const Case cheaper[] = { { 44101.0, 44100.0, 1, 1 }, { 47999.0, 48000.0, 1, 1 }, { 96001.0, 48000.0, 2, 1 },
+                             { 45678.0, 48000.0, 59, 62 }, { 88199.0, 44100.0, 2, 1 } };
+
+    for (const auto& c : cheaper)
+    {
+        const auto choice = chooseResponseSet (c.rate);
+        EXPECT_TRUE (choice.approximated) << c.rate;
+        EXPECT_EQ (choice.irBaseRate, c.set) << c.rate;
+        EXPECT_EQ (choice.upFactor, c.up) << c.rate;
+        EXPECT_EQ (choice.downFactor, c.down) << c.rate;
+    }
+
+    // 100003 Hz: 25 / 12 from 48 kHz is 3.0e-5 off, 610 / 269 from 44.1 kHz 7.2e-6; both inaudible, 25 / 12 serves.
+    // 299929 Hz: neither is within 1e-4, so the closer one serves.
+    EXPECT_EQ (chooseResponseSet (100003.0).upFactor, 25);
+    const auto far = chooseResponseSet (299929.0);
+    EXPECT_EQ (far.irBaseRate, 48000.0);
+    EXPECT_EQ (far.upFactor, 631);
+    EXPECT_EQ (far.downFactor, 101);
 
     const Ratio closest = closestBoundedRatio (45678, 44100, 640);
     EXPECT_EQ (closest.numerator, 550);
@@ -88,7 +106,7 @@ TEST (ResponseSetChoice, EveryRateFromEightTo384KilohertzFits)
             ASSERT_LE (choice.downFactor, maximumConversionFactor) << rate;
 
             const double ratio = static_cast<double> (choice.upFactor) / choice.downFactor;
-            const double error = std::abs (ratio / (std::trunc (rate) / choice.irBaseRate) - 1.0);
+            const double error = std::abs (ratio * choice.irBaseRate / std::trunc (rate) - 1.0);
             worst = std::max (worst, error);
 
             if (! choice.approximated)
@@ -98,7 +116,7 @@ TEST (ResponseSetChoice, EveryRateFromEightTo384KilohertzFits)
         }
     }
 
-    EXPECT_LT (worst, 7.91e-4); // 1.4 cents
+    EXPECT_LT (worst, 1.6e-4); // 0.28 cents
 }
 
 TEST (ResponseSetChoice, ClosestBoundedRatioIsTheClosest)
