@@ -30,9 +30,10 @@ constexpr double maximumSampleRate = 384000.0;
 
 bool isSupportedSampleRate (double sampleRate) noexcept;
 
-/** A relative error of the conversion ratio below which the pitch shift of the responses is inaudible: 1e-4 is
-    0.17 cents, and stretches a ten-second tail by a millisecond. */
-constexpr double inaudiblePitchError = 1.0e-4;
+/** A relative error of the conversion ratio far below what is audible in a reverb: 5e-4 shifts the responses by
+    0.87 cents (a pure tone's pitch needs some 3 to 5 cents to be told apart) and stretches a ten-second tail by
+    5 ms. */
+constexpr double inaudiblePitchError = 5.0e-4;
 
 /** For a supported rate fs:
     - exactly 44100 or 48000: that set, no conversion;
@@ -41,9 +42,9 @@ constexpr double inaudiblePitchError = 1.0e-4;
     - when a term of that ratio exceeds maximumConversionFactor (44101 Hz, 47999 Hz, ...), for each set the closest
       ratio to f / base whose terms are both at most maximumConversionFactor. When both are within
       inaudiblePitchError the one with the smaller up-factor serves (the cost of the conversion grows with it), else
-      the closer one. Over the supported range the pitch error is then at most 1.6e-4 (0.28 cents, at 299929 Hz);
-      44101 Hz is served by 1 / 1 from the 44.1 kHz set, 47999 Hz by 1 / 1 from the 48 kHz set. Many such ratios
-      still have terms in the hundreds, which makes the conversion slow (ImpulseResponseResampler). */
+      the closer one. Over the supported range the pitch error is then below inaudiblePitchError; 44101 Hz is
+      served by 1 / 1 from the 44.1 kHz set, 47999 Hz by 1 / 1 from the 48 kHz set. Many such ratios still have
+      terms in the hundreds, which makes the conversion slow (ImpulseResponseResampler). */
 ResponseSetChoice chooseResponseSet (double sampleRate) noexcept;
 
 struct Ratio

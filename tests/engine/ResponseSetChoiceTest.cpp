@@ -62,8 +62,9 @@ TEST (ResponseSetChoice, RatesWhoseRatioDoesNotFitUseTheClosestThatDoes)
 
     // Both sets' closest fitting ratios are inaudibly close: the smaller up-factor serves. 44101 Hz shares only 1
     // with either set; 1 / 1 from 44.1 kHz is 2.3e-5 off, 509 / 554 from 48 kHz 1.9e-6.
-    const Case cheaper[] = { { 44101.0, 44100.0, 1, 1 }, { 47999.0, 48000.0, 1, 1 }, { 96001.0, 48000.0, 2, 1 },
-                             { 45678.0, 48000.0, 59, 62 }, { 88199.0, 44100.0, 2, 1 } };
+    const Case cheaper[] = { { 44101.0, 44100.0, 1, 1 }, { 44105.0, 44100.0, 1, 1 }, { 47999.0, 48000.0, 1, 1 },
+                             { 96001.0, 48000.0, 2, 1 }, { 45678.0, 48000.0, 59, 62 }, { 88199.0, 44100.0, 2, 1 },
+                             { 8004.0, 48000.0, 1, 6 } };
 
     for (const auto& c : cheaper)
     {
@@ -75,12 +76,12 @@ TEST (ResponseSetChoice, RatesWhoseRatioDoesNotFitUseTheClosestThatDoes)
     }
 
     // 100003 Hz: 25 / 12 from 48 kHz is 3.0e-5 off, 610 / 269 from 44.1 kHz 7.2e-6; both inaudible, 25 / 12 serves.
-    // 299929 Hz: neither is within 1e-4, so the closer one serves.
+    // 353079 Hz: 8 / 1 from 44.1 kHz is 7.9e-4 off, too far; 434 / 59 from 48 kHz, 1.6e-5, serves.
     EXPECT_EQ (chooseResponseSet (100003.0).upFactor, 25);
-    const auto far = chooseResponseSet (299929.0);
+    const auto far = chooseResponseSet (353079.0);
     EXPECT_EQ (far.irBaseRate, 48000.0);
-    EXPECT_EQ (far.upFactor, 631);
-    EXPECT_EQ (far.downFactor, 101);
+    EXPECT_EQ (far.upFactor, 434);
+    EXPECT_EQ (far.downFactor, 59);
 
     const Ratio closest = closestBoundedRatio (45678, 44100, 640);
     EXPECT_EQ (closest.numerator, 550);
@@ -116,7 +117,7 @@ TEST (ResponseSetChoice, EveryRateFromEightTo384KilohertzFits)
         }
     }
 
-    EXPECT_LT (worst, 1.6e-4); // 0.28 cents
+    EXPECT_LE (worst, inaudiblePitchError);
 }
 
 TEST (ResponseSetChoice, ClosestBoundedRatioIsTheClosest)
