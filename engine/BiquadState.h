@@ -12,7 +12,8 @@ namespace OVN
         s2 = b2 x - a2 y
 
     The coefficients are passed on every call, so that one record (or a record that glides sample by sample)
-    can drive the states of many channels. Audio thread; allocates nothing. */
+    can drive the states of many channels. Allocates nothing and takes no lock: the audio thread runs it, the
+    owner resets it while not processing. */
 struct BiquadState
 {
     double s1 = 0.0;
