@@ -230,6 +230,10 @@ TEST (FFTConvolver, ResetReleasesEverythingThatInitMade)
     FFTConvolver convolver;
     std::size_t kept = 0;
 
+    // FFTW keeps its wisdom for the process once it has planned a size: plan it once before counting.
+    convolver.init (64, ir.data(), ir.size());
+    convolver.reset();
+
     {
         kx260::test::AllocationCounter counter;
         convolver.init (64, ir.data(), ir.size());
