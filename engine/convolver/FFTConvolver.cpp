@@ -1,6 +1,7 @@
 #include "FFTConvolver.h"
 
 #include "Arithmetic.h"
+#include "PowerOfTwo.h"
 
 #include <algorithm>
 
@@ -8,16 +9,6 @@ namespace fftconvolver
 {
 namespace
 {
-std::uint64_t nextPowerOfTwo (std::uint64_t value) noexcept
-{
-    std::uint64_t power = 1;
-
-    while (power < value)
-        power *= 2;
-
-    return power;
-}
-
 std::uint64_t segmentsFor (std::uint64_t irLength, std::uint64_t partitionSize) noexcept
 {
     return (irLength + partitionSize - 1) / partitionSize;

@@ -1,28 +1,12 @@
 #include "TwoStageFFTConvolver.h"
 
+#include "Arithmetic.h"
+#include "PowerOfTwo.h"
+
 #include <algorithm>
 
 namespace fftconvolver
 {
-namespace
-{
-std::uint64_t nextPowerOfTwo (std::uint64_t value) noexcept
-{
-    std::uint64_t power = 1;
-
-    while (power < value)
-        power *= 2;
-
-    return power;
-}
-
-void addTo (float* output, const float* source, std::uint64_t count) noexcept
-{
-    for (std::uint64_t i = 0; i < count; ++i)
-        output[i] += source[i];
-}
-} // namespace
-
 TwoStageFFTConvolver::~TwoStageFFTConvolver() { reset(); }
 
 bool TwoStageFFTConvolver::init (std::uint64_t headSize, std::uint64_t tailSize, const float* ir, std::uint64_t irLength)
@@ -131,10 +115,10 @@ void TwoStageFFTConvolver::process (const float* input, float* output, std::uint
         const auto n = std::min (headBlockSize - tailBlockFill % headBlockSize, length - processed);
 
         if (! tail0Finished.empty())
-            addTo (output + processed, tail0Finished.data() + finishedPosition, n);
+            sum (output + processed, output + processed, tail0Finished.data() + finishedPosition, n);
 
         if (! tailFinished.empty())
-            addTo (output + processed, tailFinished.data() + finishedPosition, n);
+            sum (output + processed, output + processed, tailFinished.data() + finishedPosition, n);
 
         finishedPosition += n;
 

@@ -7,9 +7,9 @@
 #include <tuple>
 
 using fftconvolver::TwoStageFFTConvolver;
-using kx260::test::allIndices;
 using kx260::test::callLengths;
 using kx260::test::decayingNoise;
+using kx260::test::indicesBetween;
 using kx260::test::noise;
 using kx260::test::relativeError;
 using kx260::test::render;
@@ -18,16 +18,6 @@ namespace
 {
 constexpr std::uint64_t head = 64;
 constexpr std::uint64_t tail = 512;
-
-std::vector<std::uint64_t> indicesBetween (std::uint64_t first, std::uint64_t end)
-{
-    std::vector<std::uint64_t> indices;
-
-    for (auto i = first; i < end; ++i)
-        indices.push_back (i);
-
-    return indices;
-}
 
 /** The plain two-stage timing: the last tail stage's process, at once, in the call that completes a tail block. */
 class AtOnceConvolver : public TwoStageFFTConvolver
@@ -66,7 +56,7 @@ TEST_P (TwoStageAccuracy, MatchesTheDirectConvolution)
     ASSERT_TRUE (convolver.init (head, tail, ir.data(), ir.size()));
     const auto output = render (convolver, input, callLengths (input.size(), callLength));
 
-    EXPECT_LE (relativeError (output, input, ir, allIndices (input.size())), 1e-5);
+    EXPECT_LE (relativeError (output, input, ir, indicesBetween (0, input.size())), 1e-5);
 }
 
 // Around the stage borders: T, 2T, 3T + 5, and well into the last tail stage.
