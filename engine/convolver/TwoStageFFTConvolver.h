@@ -44,8 +44,10 @@ public:
 
     /** Loads a response of at most the init length in place. A stage that the new response does not reach is loaded
         from fallback (at least the init length, the engine passes zeros) at the same offset and over the length it
-        had. The collected input and the pending outputs stay. irLength 0 changes nothing. Returns false and changes
-        nothing for a response longer than the init length or a convolver that init gave no response. */
+        had. The collected input and the pending outputs stay; spread work begun on the last tail stage is finished
+        first, with the response it began with. irLength 0 changes nothing. Returns false and changes nothing for a
+        response longer than the stages hold (the init length rounded up to whole partitions) or a convolver that
+        init gave no response. */
     bool updateIr (const float* ir, const float* fallback, std::uint64_t irLength) noexcept;
 
     /** Writes length output samples for length input samples. input and output are distinct arrays. */
