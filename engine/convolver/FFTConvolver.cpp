@@ -1,6 +1,7 @@
 #include "FFTConvolver.h"
 
 #include "Arithmetic.h"
+#include "PowerOfTwo.h"
 
 #include <algorithm>
 
@@ -8,16 +9,6 @@ namespace fftconvolver
 {
 namespace
 {
-std::uint64_t nextPowerOfTwo (std::uint64_t value) noexcept
-{
-    std::uint64_t power = 1;
-
-    while (power < value)
-        power *= 2;
-
-    return power;
-}
-
 std::uint64_t segmentsFor (std::uint64_t irLength, std::uint64_t partitionSize) noexcept
 {
     return (irLength + partitionSize - 1) / partitionSize;
@@ -111,6 +102,7 @@ void FFTConvolver::process (const float* input, float* output, std::uint64_t len
             accumulateOlderSegments (1, segmentCount);
         }
 
+        completeSpectrum();
         renderOutput (output + processed, p, n);
 
         inputFill += n;
@@ -126,10 +118,72 @@ void FFTConvolver::process (const float* input, float* output, std::uint64_t len
     }
 }
 
-void FFTConvolver::beginPartition (const float* input) noexcept
+void FFTConvolver::prepareSteps() { steppedTransform.init (transformSize); }
+
+// Steps, with S = segmentCount: 0, 1 the forward half transforms; 2 their join (and olderSum cleared); 3 ... S + 1
+// the products with segments 1 ... S - 1; S + 2 the product with segment 0; S + 3 the split of the spectrum;
+// S + 4, S + 5 the inverse half transforms; S + 6 the join of the halves and the overlap-add.
+std::uint64_t FFTConvolver::getStepWeight (std::uint64_t step) const noexcept
 {
-    transformInput (input);
-    olderSum.setZero();
+    // In half products of two spectra, as measured on the tail stage of 2 x 8192 points (bench/ConvolverBench.cpp,
+    // StepCost): a half transform costs about three products, a pass that joins or splits about one and a half.
+    constexpr std::uint64_t halfTransform = 6;
+    constexpr std::uint64_t pass = 3;
+    constexpr std::uint64_t product = 2;
+
+    if (step <= 1 || step == segmentCount + 4 || step == segmentCount + 5)
+        return halfTransform;
+
+    if (step == 2 || step == segmentCount + 3 || step == segmentCount + 6)
+        return pass;
+
+    return product;
+}
+
+void FFTConvolver::runStep (std::uint64_t step, const float* input, float* output) noexcept
+{
+    if (step == 0)
+    {
+        std::copy_n (input, partitionSize, transformBuffer.data());
+        std::fill (transformBuffer.data() + partitionSize, transformBuffer.data() + transformSize, 0.0f);
+        steppedTransform.forwardEven (transformBuffer.data());
+    }
+    else if (step == 1)
+    {
+        steppedTransform.forwardOdd (transformBuffer.data());
+    }
+    else if (step == 2)
+    {
+        auto& newest = inputSpectra[currentSegment];
+        steppedTransform.forwardCombine (newest.real.data(), newest.imag.data());
+        olderSum.setZero();
+    }
+    else if (step < segmentCount + 2)
+    {
+        accumulateOlderSegments (step - 2, step - 1);
+    }
+    else if (step == segmentCount + 2)
+    {
+        completeSpectrum();
+    }
+    else if (step == segmentCount + 3)
+    {
+        steppedTransform.inverseSplit (spectrumSum.real.data(), spectrumSum.imag.data());
+    }
+    else if (step == segmentCount + 4)
+    {
+        steppedTransform.inverseEven();
+    }
+    else if (step == segmentCount + 5)
+    {
+        steppedTransform.inverseOdd();
+    }
+    else
+    {
+        steppedTransform.inverseInterleave (transformBuffer.data());
+        sum (output, transformBuffer.data(), overlapBuffer.data(), partitionSize);
+        advanceBlock();
+    }
 }
 
 void FFTConvolver::accumulateOlderSegments (std::uint64_t first, std::uint64_t end) noexcept
@@ -143,10 +197,11 @@ void FFTConvolver::accumulateOlderSegments (std::uint64_t first, std::uint64_t e
         complexMultiplyAccumulate (olderSum, responseSpectra[j], inputSpectra[(j + currentSegment) % ringSize]);
 }
 
-void FFTConvolver::finishPartition (float* output) noexcept
+void FFTConvolver::completeSpectrum() noexcept
 {
-    renderOutput (output, 0, partitionSize);
-    advanceBlock();
+    std::copy_n (olderSum.real.data(), binCount, spectrumSum.real.data());
+    std::copy_n (olderSum.imag.data(), binCount, spectrumSum.imag.data());
+    complexMultiplyAccumulate (spectrumSum, inputSpectra[currentSegment], responseSpectra[0]);
 }
 
 void FFTConvolver::transformInput (const float* block) noexcept
@@ -160,10 +215,6 @@ void FFTConvolver::transformInput (const float* block) noexcept
 
 void FFTConvolver::renderOutput (float* output, std::uint64_t offset, std::uint64_t count) noexcept
 {
-    std::copy_n (olderSum.real.data(), binCount, spectrumSum.real.data());
-    std::copy_n (olderSum.imag.data(), binCount, spectrumSum.imag.data());
-    complexMultiplyAccumulate (spectrumSum, inputSpectra[currentSegment], responseSpectra[0]);
-
     transform.inverse (spectrumSum.real.data(), spectrumSum.imag.data(), transformBuffer.data());
     sum (output, transformBuffer.data() + offset, overlapBuffer.data() + offset, count);
 }
@@ -192,6 +243,7 @@ void FFTConvolver::reset()
     olderSum.resize (0);
     spectrumSum.resize (0);
     transform.init (0);
+    steppedTransform.init (0);
 }
 
 } // namespace fftconvolver

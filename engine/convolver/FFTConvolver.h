@@ -3,6 +3,7 @@
 #include "Buffer.h"
 #include "RealFFT.h"
 #include "SplitSpectrum.h"
+#include "SteppedRealFFT.h"
 
 #include <cstdint>
 #include <vector>
@@ -50,13 +51,17 @@ public:
     /** Back to the state of a new convolver, every buffer released. */
     void reset();
 
-    /** The work of process (input, output, partitionSize) for a whole partition, cut into three steps that may run
-        in separate calls: beginPartition, then accumulateOlderSegments over [1, segmentCount) in ascending pieces,
-        then finishPartition. The output is bit for bit that of process. Preconditions: segmentCount > 0 and no
-        partial block collected (every earlier call processed whole partitions); no other call in between. */
-    void beginPartition (const float* input) noexcept;
-    void accumulateOlderSegments (std::uint64_t first, std::uint64_t end) noexcept;
-    void finishPartition (float* output) noexcept;
+    /** The work of process (input, output, partitionSize) for a whole partition, cut into getStepCount() steps
+        that may run in separate calls, in order: runStep (0, input, ...) reads the partition of input, the last
+        step writes the partition of output. The transforms run as SteppedRealFFT, in halves, so that no step is
+        much longer than the others, and the output equals that of process within float rounding. getStepWeight
+        estimates each step's cost, a product of two spectra counting 2. prepareSteps (after init, where allocation
+        is allowed) makes the stepped transforms. Preconditions: segmentCount > 0 and no partial block collected
+        (every earlier call processed whole partitions); no other call in between. */
+    void prepareSteps();
+    std::uint64_t getStepCount() const noexcept { return segmentCount + 7; }
+    std::uint64_t getStepWeight (std::uint64_t step) const noexcept;
+    void runStep (std::uint64_t step, const float* input, float* output) noexcept;
 
     std::uint64_t getPartitionSize() const noexcept { return partitionSize; }
     std::uint64_t getTransformSize() const noexcept { return transformSize; }
@@ -68,6 +73,8 @@ public:
 
 private:
     void transformInput (const float* block) noexcept;
+    void accumulateOlderSegments (std::uint64_t first, std::uint64_t end) noexcept;
+    void completeSpectrum() noexcept;
     void renderOutput (float* output, std::uint64_t offset, std::uint64_t count) noexcept;
     void advanceBlock() noexcept;
     void loadSegments (const float* ir, std::uint64_t irLength) noexcept;
@@ -80,6 +87,7 @@ private:
     std::vector<SplitSpectrum> responseSpectra;
     Buffer<float> transformBuffer;
     RealFFT transform;
+    SteppedRealFFT steppedTransform;
     SplitSpectrum olderSum;
     SplitSpectrum spectrumSum;
     Buffer<float> overlapBuffer;

@@ -1,33 +1,11 @@
 #include "RealFFT.h"
 
-#include <fftw3.h>
+#include "FFTWPlanning.h"
 
 #include <cassert>
-#include <mutex>
 
 namespace fftconvolver
 {
-namespace
-{
-/** Chosen by measurement (bench/RealFFTBench.cpp): at the sizes the convolvers use, plans that FFTW times
-    (FFTW_MEASURE) run no faster than its estimated ones, yet take 50 to 700 ms each to make and differ from run to
-    run. */
-constexpr unsigned plannerFlags = FFTW_ESTIMATE;
-
-/** Serialises the planner for every convolver in the process. FFTW's own planner lock is installed as well, so that
-    other code in the host process that plans with the same FFTW library cannot race with us either. */
-std::mutex& plannerMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-void makePlannerThreadSafe()
-{
-    static const bool installed = [] { fftwf_make_planner_thread_safe(); return true; }();
-    (void) installed;
-}
-} // namespace
 
 RealFFT::~RealFFT() { init (0); }
 
@@ -51,8 +29,7 @@ void RealFFT::init (std::uint64_t newSize)
     const auto n = static_cast<int> (newSize);
 
     {
-        const std::lock_guard<std::mutex> lock (plannerMutex());
-        makePlannerThreadSafe();
+        const FFTWPlannerLock lock;
         forwardPlan = fftwf_plan_dft_r2c_1d (n, timeDomain.data(), bins, plannerFlags | FFTW_PRESERVE_INPUT);
         inversePlan = fftwf_plan_dft_c2r_1d (n, bins, timeDomain.data(), plannerFlags | FFTW_DESTROY_INPUT);
     }
@@ -65,7 +42,7 @@ void RealFFT::releasePlans() noexcept
     if (forwardPlan == nullptr && inversePlan == nullptr)
         return;
 
-    const std::lock_guard<std::mutex> lock (plannerMutex());
+    const FFTWPlannerLock lock;
 
     if (forwardPlan != nullptr)
         fftwf_destroy_plan (forwardPlan);

@@ -1,28 +1,12 @@
 #include "TwoStageFFTConvolver.h"
 
+#include "Arithmetic.h"
+#include "PowerOfTwo.h"
+
 #include <algorithm>
 
 namespace fftconvolver
 {
-namespace
-{
-std::uint64_t nextPowerOfTwo (std::uint64_t value) noexcept
-{
-    std::uint64_t power = 1;
-
-    while (power < value)
-        power *= 2;
-
-    return power;
-}
-
-void addTo (float* output, const float* source, std::uint64_t count) noexcept
-{
-    for (std::uint64_t i = 0; i < count; ++i)
-        output[i] += source[i];
-}
-} // namespace
-
 TwoStageFFTConvolver::~TwoStageFFTConvolver() { reset(); }
 
 bool TwoStageFFTConvolver::init (std::uint64_t headSize, std::uint64_t tailSize, const float* ir, std::uint64_t irLength)
@@ -54,6 +38,7 @@ bool TwoStageFFTConvolver::init (std::uint64_t headSize, std::uint64_t tailSize,
     {
         tailIrLength = irLength - 2 * tailBlockSize;
         tailStage.init (tailBlockSize, ir + 2 * tailBlockSize, tailIrLength);
+        tailStage.prepareSteps();
         tailPending.resize (tailBlockSize);
         tailFinished.resize (tailBlockSize);
         tailStageInput.resize (tailBlockSize);
@@ -130,10 +115,10 @@ void TwoStageFFTConvolver::process (const float* input, float* output, std::uint
         const auto n = std::min (headBlockSize - tailBlockFill % headBlockSize, length - processed);
 
         if (! tail0Finished.empty())
-            addTo (output + processed, tail0Finished.data() + finishedPosition, n);
+            sum (output + processed, output + processed, tail0Finished.data() + finishedPosition, n);
 
         if (! tailFinished.empty())
-            addTo (output + processed, tailFinished.data() + finishedPosition, n);
+            sum (output + processed, output + processed, tailFinished.data() + finishedPosition, n);
 
         finishedPosition += n;
 
@@ -175,11 +160,20 @@ void TwoStageFFTConvolver::process (const float* input, float* output, std::uint
 
 void TwoStageFFTConvolver::startTailProcessing() noexcept
 {
-    tailStepCount = tailStage.getSegmentCount() + 1;
+    tailStepCount = tailStage.getStepCount();
     tailStepsDone = 0;
+    tailWeightDone = 0;
+    tailWeightTotal = 0;
+
+    for (std::uint64_t step = 0; step < tailStepCount; ++step)
+        tailWeightTotal += tailStage.getStepWeight (step);
 }
 
-void TwoStageFFTConvolver::waitForTailProcessing() noexcept { runTailStepsUpTo (tailStepCount); }
+void TwoStageFFTConvolver::waitForTailProcessing() noexcept
+{
+    while (tailStepsDone < tailStepCount)
+        runTailStep();
+}
 
 void TwoStageFFTConvolver::processTail() noexcept
 {
@@ -188,43 +182,22 @@ void TwoStageFFTConvolver::processTail() noexcept
 
 void TwoStageFFTConvolver::advanceTailProcessing (std::uint64_t completedHeadBlocks) noexcept
 {
-    if (tailStepsDone == tailStepCount)
-        return;
-
-    // Head block 1 of B takes the forward transform, head blocks 2 ... B - 1 share the products with the older
-    // segments evenly, and the call that needs the result (the end of head block B) does the inverse transform.
+    // After head block j of the B in a tail block, the work done should be j / B of the whole, by weight: the next
+    // step runs while at least half of it fits below that share, i.e. while
+    // weightDone + weight (next) / 2 <= weightTotal * j / B.
     const auto headBlocks = tailBlockSize / headBlockSize;
-    const auto products = tailStepCount - 2;
-    std::uint64_t target = 1;
 
-    if (completedHeadBlocks > 1)
-        target += (products * (completedHeadBlocks - 1) + headBlocks - 3) / (headBlocks - 2);
-
-    runTailStepsUpTo (std::min (target, tailStepCount - 1));
+    while (tailStepsDone < tailStepCount
+           && headBlocks * (2 * tailWeightDone + tailStage.getStepWeight (tailStepsDone))
+                  <= 2 * tailWeightTotal * completedHeadBlocks)
+        runTailStep();
 }
 
-void TwoStageFFTConvolver::runTailStepsUpTo (std::uint64_t stepCount) noexcept
+void TwoStageFFTConvolver::runTailStep() noexcept
 {
-    const auto segments = tailStepCount - 1;
-
-    if (tailStepsDone == 0 && stepCount > 0)
-    {
-        tailStage.beginPartition (tailStageInput.data());
-        tailStepsDone = 1;
-    }
-
-    if (tailStepsDone < stepCount && tailStepsDone < segments)
-    {
-        const auto end = std::min (stepCount, segments);
-        tailStage.accumulateOlderSegments (tailStepsDone, end);
-        tailStepsDone = end;
-    }
-
-    if (tailStepsDone == segments && stepCount == tailStepCount)
-    {
-        tailStage.finishPartition (tailPending.data());
-        tailStepsDone = tailStepCount;
-    }
+    tailStage.runStep (tailStepsDone, tailStageInput.data(), tailPending.data());
+    tailWeightDone += tailStage.getStepWeight (tailStepsDone);
+    ++tailStepsDone;
 }
 
 void TwoStageFFTConvolver::reset()
@@ -238,6 +211,8 @@ void TwoStageFFTConvolver::reset()
     finishedPosition = 0;
     tailStepCount = 0;
     tailStepsDone = 0;
+    tailWeightDone = 0;
+    tailWeightTotal = 0;
 
     headStage.reset();
     tail0Stage.reset();

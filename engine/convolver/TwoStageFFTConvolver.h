@@ -20,9 +20,10 @@ namespace fftconvolver
     and for any sequence of call lengths.
 
     The last tail stage's result for block k is needed only at the end of block k + 1. Rather than computing it in
-    the call that completes block k, which would make that call many times longer than the others, its work (one
-    forward transform, one spectrum product per segment, one inverse transform) is spread over the head blocks of
-    block k + 1. The output is bit for bit the same as computing it at once.
+    the call that completes block k, which would make that call many times longer than the others, its work (a
+    forward transform, one spectrum product per segment, an inverse transform, in steps of FFTConvolver::runStep,
+    the transforms in halves) is spread by weight over the head blocks of block k + 1. The output is bit for bit
+    that of running the same steps at once, and equals that of the last tail stage's process within float rounding.
 
     Threads: init and reset allocate and free; they run on a preparing thread, never while another call runs.
     updateIr and process allocate, free and lock nothing and run on the audio thread. All work runs on the calling
@@ -43,8 +44,10 @@ public:
 
     /** Loads a response of at most the init length in place. A stage that the new response does not reach is loaded
         from fallback (at least the init length, the engine passes zeros) at the same offset and over the length it
-        had. The collected input and the pending outputs stay. irLength 0 changes nothing. Returns false and changes
-        nothing for a response longer than the init length or a convolver that init gave no response. */
+        had. The collected input and the pending outputs stay; spread work begun on the last tail stage is finished
+        first, with the response it began with. irLength 0 changes nothing. Returns false and changes nothing for a
+        response longer than the stages hold (the init length rounded up to whole partitions) or a convolver that
+        init gave no response. */
     bool updateIr (const float* ir, const float* fallback, std::uint64_t irLength) noexcept;
 
     /** Writes length output samples for length input samples. input and output are distinct arrays. */
@@ -63,7 +66,8 @@ public:
 
 protected:
     /** Called when tail block k is complete and copied to tailStageInput: begins the last tail stage's work on it,
-        which the following head blocks advance. */
+        which the following head blocks advance. Overriding both hooks with processTail and nothing gives the plain
+        timing, all of the work in the call that completes the block. */
     virtual void startTailProcessing() noexcept;
 
     /** Called before the result of the last tail stage is taken, at the end of block k + 1: completes what is left
@@ -75,7 +79,7 @@ protected:
 
 private:
     void advanceTailProcessing (std::uint64_t completedHeadBlocks) noexcept;
-    void runTailStepsUpTo (std::uint64_t stepCount) noexcept;
+    void runTailStep() noexcept;
     std::uint64_t capacity() const noexcept;
 
     std::uint64_t headBlockSize = 0;
@@ -97,11 +101,12 @@ private:
     bool hasTail0Stage = false;
     bool hasTailStage = false;
 
-    /** The spread work of the last tail stage, in steps: 0 is the forward transform, s = 1 ... S - 1 the product
-        with segment s, S the product with segment 0 and the inverse transform (S segments). tailStepsDone equals
-        tailStepCount when no work is pending. */
+    /** The spread work of the last tail stage: the steps of FFTConvolver::runStep, tailStepsDone of
+        tailStepCount done, and their weights. tailStepsDone equals tailStepCount when no work is pending. */
     std::uint64_t tailStepCount = 0;
     std::uint64_t tailStepsDone = 0;
+    std::uint64_t tailWeightDone = 0;
+    std::uint64_t tailWeightTotal = 0;
 };
 
 } // namespace fftconvolver

@@ -99,13 +99,13 @@ inline double relativeError (const std::vector<float>& output, const std::vector
     return peak > 0.0 ? error / peak : error;
 }
 
-/** Every index below count. */
-inline std::vector<std::uint64_t> allIndices (std::uint64_t count)
+/** The indices first ... end - 1. */
+inline std::vector<std::uint64_t> indicesBetween (std::uint64_t first, std::uint64_t end)
 {
-    std::vector<std::uint64_t> indices (count);
+    std::vector<std::uint64_t> indices;
 
-    for (std::uint64_t i = 0; i < count; ++i)
-        indices[i] = i;
+    for (auto i = first; i < end; ++i)
+        indices.push_back (i);
 
     return indices;
 }

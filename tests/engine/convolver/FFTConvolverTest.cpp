@@ -7,26 +7,12 @@
 #include <tuple>
 
 using fftconvolver::FFTConvolver;
-using kx260::test::allIndices;
 using kx260::test::callLengths;
 using kx260::test::decayingNoise;
+using kx260::test::indicesBetween;
 using kx260::test::noise;
 using kx260::test::relativeError;
 using kx260::test::render;
-
-namespace
-{
-/** Output indices from first to the end of a signal of the given length. */
-std::vector<std::uint64_t> indicesFrom (std::uint64_t first, std::uint64_t length)
-{
-    std::vector<std::uint64_t> indices;
-
-    for (auto i = first; i < length; ++i)
-        indices.push_back (i);
-
-    return indices;
-}
-} // namespace
 
 // blockSize, irLength, callLength (0: a random mix)
 using ConvolverCase = std::tuple<std::uint64_t, std::uint64_t, std::uint64_t>;
@@ -47,7 +33,7 @@ TEST_P (FFTConvolverAccuracy, MatchesTheDirectConvolution)
     const auto calls = callLengths (input.size(), callLength);
     const auto output = render (convolver, input, calls);
 
-    EXPECT_LE (relativeError (output, input, ir, allIndices (input.size())), 1e-5);
+    EXPECT_LE (relativeError (output, input, ir, indicesBetween (0, input.size())), 1e-5);
 }
 
 INSTANTIATE_TEST_SUITE_P (Table, FFTConvolverAccuracy,
@@ -152,17 +138,17 @@ TEST (FFTConvolver, UpdateIrLoadsEveryLengthUpToTheSegmentsThatInitMade)
     ASSERT_TRUE (convolver.updateIr (long900.data(), long900.size()));
     EXPECT_EQ (convolver.getSegmentCount(), 4u);
     run (1024, 2048);
-    EXPECT_LE (relativeError (output, input, long900, indicesFrom (1024 + 256, 2048)), 1e-5);
+    EXPECT_LE (relativeError (output, input, long900, indicesBetween (1024 + 256, 2048)), 1e-5);
 
     ASSERT_TRUE (convolver.updateIr (short300.data(), short300.size()));
     EXPECT_EQ (convolver.getSegmentCount(), 2u);
     run (2048, 3072);
-    EXPECT_LE (relativeError (output, input, short300, indicesFrom (2048 + 256, 3072)), 1e-5);
+    EXPECT_LE (relativeError (output, input, short300, indicesBetween (2048 + 256, 3072)), 1e-5);
 
     // Lengthening again must find the input history in order, although only 2 segments ran for a while.
     ASSERT_TRUE (convolver.updateIr (long900.data(), long900.size()));
     run (3072, 4096);
-    EXPECT_LE (relativeError (output, input, long900, indicesFrom (3072 + 256, 4096)), 1e-5);
+    EXPECT_LE (relativeError (output, input, long900, indicesBetween (3072 + 256, 4096)), 1e-5);
 }
 
 TEST (FFTConvolver, UpdateIrWithNothingSilencesUntilTheNextUpdate)
@@ -189,7 +175,7 @@ TEST (FFTConvolver, UpdateIrWithNothingSilencesUntilTheNextUpdate)
     spliced.insert (spliced.end(), input.begin() + 1524, input.end());
     std::vector<float> resumed (output.begin(), output.begin() + 1024);
     resumed.insert (resumed.end(), output.begin() + 1524, output.end());
-    EXPECT_LE (relativeError (resumed, spliced, ir, allIndices (spliced.size())), 1e-5);
+    EXPECT_LE (relativeError (resumed, spliced, ir, indicesBetween (0, spliced.size())), 1e-5);
 }
 
 TEST (FFTConvolver, UpdateIrBeyondTheSegmentsThatInitMadeIsRefused)
@@ -229,6 +215,10 @@ TEST (FFTConvolver, ResetReleasesEverythingThatInitMade)
     const auto ir = decayingNoise (1000, 17);
     FFTConvolver convolver;
     std::size_t kept = 0;
+
+    // FFTW keeps its wisdom for the process once it has planned a size: plan it once before counting.
+    convolver.init (64, ir.data(), ir.size());
+    convolver.reset();
 
     {
         kx260::test::AllocationCounter counter;

@@ -7,9 +7,9 @@
 #include <tuple>
 
 using fftconvolver::TwoStageFFTConvolver;
-using kx260::test::allIndices;
 using kx260::test::callLengths;
 using kx260::test::decayingNoise;
+using kx260::test::indicesBetween;
 using kx260::test::noise;
 using kx260::test::relativeError;
 using kx260::test::render;
@@ -19,22 +19,23 @@ namespace
 constexpr std::uint64_t head = 64;
 constexpr std::uint64_t tail = 512;
 
-std::vector<std::uint64_t> indicesBetween (std::uint64_t first, std::uint64_t end)
-{
-    std::vector<std::uint64_t> indices;
-
-    for (auto i = first; i < end; ++i)
-        indices.push_back (i);
-
-    return indices;
-}
-
-/** The last tail stage computed at once in the call that completes a tail block: the plain two-stage timing. */
-class UnspreadConvolver : public TwoStageFFTConvolver
+/** The plain two-stage timing: the last tail stage's process, at once, in the call that completes a tail block. */
+class AtOnceConvolver : public TwoStageFFTConvolver
 {
 protected:
     void startTailProcessing() noexcept override { processTail(); }
     void waitForTailProcessing() noexcept override {}
+};
+
+/** The steps that the product spreads, all run in the call that completes a tail block. */
+class StepsAtOnceConvolver : public TwoStageFFTConvolver
+{
+protected:
+    void startTailProcessing() noexcept override
+    {
+        TwoStageFFTConvolver::startTailProcessing();
+        TwoStageFFTConvolver::waitForTailProcessing();
+    }
 };
 } // namespace
 
@@ -55,7 +56,7 @@ TEST_P (TwoStageAccuracy, MatchesTheDirectConvolution)
     ASSERT_TRUE (convolver.init (head, tail, ir.data(), ir.size()));
     const auto output = render (convolver, input, callLengths (input.size(), callLength));
 
-    EXPECT_LE (relativeError (output, input, ir, allIndices (input.size())), 1e-5);
+    EXPECT_LE (relativeError (output, input, ir, indicesBetween (0, input.size())), 1e-5);
 }
 
 // Around the stage borders: T, 2T, 3T + 5, and well into the last tail stage.
@@ -253,6 +254,10 @@ TEST (TwoStageFFTConvolver, ResetReleasesEverythingThatInitMade)
     TwoStageFFTConvolver convolver;
     std::size_t kept = 0;
 
+    // FFTW keeps its wisdom for the process once it has planned a size: plan it once before counting.
+    convolver.init (head, tail, ir.data(), ir.size());
+    convolver.reset();
+
     {
         kx260::test::AllocationCounter counter;
         convolver.init (head, tail, ir.data(), ir.size());
@@ -276,10 +281,13 @@ class TwoStageSpread : public ::testing::TestWithParam<SpreadCase>
 {
 };
 
-TEST_P (TwoStageSpread, GivesBitForBitTheOutputOfTheLastTailStageComputedAtOnce)
+TEST_P (TwoStageSpread, GivesTheOutputOfTheLastTailStageComputedAtOnce)
 {
-    // Both run the same operations in the same order on the same data with plans of the same size; only the calls in
-    // which the last tail stage's steps run differ. An update mid-stream finishes begun work with the old response.
+    // Spread and steps at once run the same operations in the same order on the same data: only the calls in which
+    // the steps run differ, so the outputs are equal bit for bit. The plain timing runs the last tail stage's
+    // process, whose transforms are FFTW's whole ones rather than two halves joined, so it agrees within the float
+    // rounding of the transforms (measured: up to 1.5e-7 of the peak; single precision over log2 N = 14 stages allows
+    // about 14 x 6e-8). An update mid-stream finishes begun work with the old response.
     const auto [headSize, tailSize, irLength] = GetParam();
     const auto ir = decayingNoise (irLength, 38);
     const auto other = decayingNoise (irLength - irLength / 3, 39);
@@ -287,30 +295,42 @@ TEST_P (TwoStageSpread, GivesBitForBitTheOutputOfTheLastTailStageComputedAtOnce)
     const auto input = noise (irLength + 6 * tailSize, 40);
 
     TwoStageFFTConvolver spread;
-    UnspreadConvolver atOnce;
-    ASSERT_TRUE (spread.init (headSize, tailSize, ir.data(), ir.size()));
-    ASSERT_TRUE (atOnce.init (headSize, tailSize, ir.data(), ir.size()));
+    StepsAtOnceConvolver stepsAtOnce;
+    AtOnceConvolver atOnce;
+    std::vector<TwoStageFFTConvolver*> convolvers { &spread, &stepsAtOnce, &atOnce };
+    std::vector<std::vector<float>> outputs (convolvers.size(), std::vector<float> (input.size()));
 
-    std::vector<float> spreadOutput (input.size()), atOnceOutput (input.size());
+    for (auto* convolver : convolvers)
+        ASSERT_TRUE (convolver->init (headSize, tailSize, ir.data(), ir.size()));
+
     std::uint64_t position = 0;
     bool updated = false;
 
     for (auto n : callLengths (input.size(), 0, tailSize + tailSize / 3))
     {
-        if (! updated && position > input.size() / 2)
+        for (std::size_t c = 0; c < convolvers.size(); ++c)
         {
-            spread.updateIr (other.data(), zeros.data(), other.size());
-            atOnce.updateIr (other.data(), zeros.data(), other.size());
-            updated = true;
+            if (! updated && position > input.size() / 2)
+                convolvers[c]->updateIr (other.data(), zeros.data(), other.size());
+
+            convolvers[c]->process (input.data() + position, outputs[c].data() + position, n);
         }
 
-        spread.process (input.data() + position, spreadOutput.data() + position, n);
-        atOnce.process (input.data() + position, atOnceOutput.data() + position, n);
+        updated = updated || position > input.size() / 2;
         position += n;
     }
 
-    EXPECT_EQ (spreadOutput, atOnceOutput);
-    EXPECT_LE (relativeError (spreadOutput, input, ir, indicesBetween (0, 2 * tailSize)), 1e-5);
+    EXPECT_EQ (outputs[0], outputs[1]);
+
+    float peak = 0.0f, difference = 0.0f;
+
+    for (std::uint64_t i = 0; i < input.size(); ++i)
+    {
+        peak = std::max (peak, std::abs (outputs[2][i]));
+        difference = std::max (difference, std::abs (outputs[0][i] - outputs[2][i]));
+    }
+
+    EXPECT_LE (difference, 1e-6f * peak);
 }
 
 INSTANTIATE_TEST_SUITE_P (BlockSizes, TwoStageSpread,
