@@ -1,5 +1,7 @@
 #include "ImpulseResponseSets.h"
 
+#include <cstddef>
+
 static_assert (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the embedded floats are little-endian");
 
 // Defined by EmbeddedImpulseResponseData.S, which includes the generated file.

@@ -11,7 +11,6 @@
 #include <array>
 #include <cmath>
 #include <memory>
-#include <numeric>
 
 namespace OVN::plate
 {

@@ -70,6 +70,7 @@ TEST (EarlyResponses, ModalDensityRisesWithSize)
     for (int rate = 0; rate < 2; ++rate)
     {
         const auto& set = setAt (rate);
+        double least = 1.0e9, most = 0.0;
         for (int material = 0; material < ir::numMaterials; ++material)
         {
             for (int channel = 0; channel < 2; ++channel)
@@ -84,10 +85,14 @@ TEST (EarlyResponses, ModalDensityRisesWithSize)
                     EXPECT_GT (density[i], density[i - 1]) << set.sampleRate << " Hz, material " << material
                                                            << ", channel " << channel << ", size " << 20 * i;
                 const double growth = density.back() / density.front();
+                least = std::min (least, growth);
+                most = std::max (most, growth);
                 EXPECT_GT (growth, 4.0) << set.sampleRate << " Hz, material " << material << ", channel " << channel;
                 EXPECT_LT (growth, 9.0) << set.sampleRate << " Hz, material " << material << ", channel " << channel;
             }
         }
+        std::printf ("%.0f Hz: modal density from size 0 to size 100 grows %.2f- to %.2f-fold\n", set.sampleRate,
+                     least, most);
     }
 }
 

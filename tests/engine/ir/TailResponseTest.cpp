@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -80,14 +81,18 @@ TEST (TailResponses, DecayBelowSixtyDecibelsBeforeTheirEnd)
     for (int rate = 0; rate < 2; ++rate)
     {
         const auto& set = setAt (rate);
+        double highest = -1000.0;
         for (int d = 0; d < ir::numTails; ++d)
         {
             const auto tail = playedTail (set, d);
             // The level of the first 10 ms after the unit impulse, against the last 5 %.
             const auto start = meanSquare (tail, 1, static_cast<std::size_t> (0.01 * set.sampleRate));
             const auto end = meanSquare (tail, tail.size() - tail.size() / 20, tail.size());
-            EXPECT_LT (decibels (end / start), -60.0) << set.sampleRate << " Hz, Damper " << d;
+            const double level = decibels (end / start);
+            EXPECT_LT (level, -60.0) << set.sampleRate << " Hz, Damper " << d;
+            highest = std::max (highest, level);
         }
+        std::printf ("%.0f Hz: the last 5 %% of every tail at most %.1f dB\n", set.sampleRate, highest);
     }
 }
 
@@ -97,6 +102,7 @@ TEST (TailResponses, EnvelopeHasNoPeriodicRevival)
     {
         const auto& set = setAt (rate);
         const double fs = set.sampleRate;
+        double largest = 0.0;
         for (int d = 0; d < ir::numTails; ++d)
         {
             const auto tail = playedTail (set, d);
@@ -127,9 +133,11 @@ TEST (TailResponses, EnvelopeHasNoPeriodicRevival)
                     peakLag = l;
                 }
             }
+            largest = std::max (largest, peak);
             // An exact 2:1 plate, whose modes share one lattice, measures about 0.2 here at its period (0.84 s);
             // this plate stays below 0.1.
             EXPECT_LT (peak, 0.15) << fs << " Hz, Damper " << d << ", lag " << static_cast<double> (peakLag) / fs << " s";
         }
+        std::printf ("%.0f Hz: envelope autocorrelation beyond 100 ms at most %.3f\n", fs, largest);
     }
 }
