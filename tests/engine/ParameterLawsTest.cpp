@@ -1,23 +1,16 @@
+#include "BiquadResponse.h"
 #include "FilterDesign.h"
 #include "ParameterLaws.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <complex>
 
 namespace
 {
 using namespace OVN;
-
-double magnitude (const BiquadCoefficients& c, double frequency, double sampleRate)
-{
-    const auto z1 = std::polar (1.0, -2.0 * M_PI * frequency / sampleRate);
-    const auto z2 = z1 * z1;
-    return std::abs ((c.b0 + c.b1 * z1 + c.b2 * z2) / (1.0 + c.a1 * z1 + c.a2 * z2));
-}
-
-double decibels (double gain) { return 20.0 * std::log10 (gain); }
+using kx260::test::decibels;
+using kx260::test::magnitudeAt;
 
 struct LawCase
 {
@@ -90,7 +83,7 @@ TEST (ParameterLaws, EqGainAtItsFrequency)
         {
             const double expected = 30.0 * v - 15.0;
             const double tolerance = b.band == 2 ? 0.5 : 0.01; // a shelf at 900 Hz is not flat by 20 kHz yet
-            EXPECT_NEAR (decibels (magnitude (eqBandCoefficients (b.band, fs, v), b.frequency, fs)), expected, tolerance)
+            EXPECT_NEAR (decibels (magnitudeAt (eqBandCoefficients (b.band, fs, v), b.frequency, fs)), expected, tolerance)
                 << "band " << b.band << ", v = " << v;
         }
     }
@@ -108,7 +101,7 @@ TEST (ParameterLaws, EqCutIsTheInverseOfTheMirroredBoost)
             const auto boost = eqBandCoefficients (band, fs, 1.0f - v);
 
             for (const double f : { 20.0, 200.0, 400.0, 900.0, 5000.0, 20000.0 })
-                EXPECT_NEAR (magnitude (cut, f, fs) * magnitude (boost, f, fs), 1.0, 1e-6)
+                EXPECT_NEAR (magnitudeAt (cut, f, fs) * magnitudeAt (boost, f, fs), 1.0, 1e-6)
                     << "band " << band << ", v = " << v << ", " << f << " Hz";
         }
     }
@@ -123,7 +116,7 @@ TEST (ParameterLaws, EqCutIsTheInverseOfTheMirroredBoost)
     EXPECT_DOUBLE_EQ (cut.a1, expected.a1);
     EXPECT_DOUBLE_EQ (cut.b2, expected.b2);
     EXPECT_DOUBLE_EQ (cut.a2, expected.a2);
-    EXPECT_NEAR (decibels (magnitude (cut, 400.0, fs)), -7.5, 0.01);
+    EXPECT_NEAR (decibels (magnitudeAt (cut, 400.0, fs)), -7.5, 0.01);
 }
 
 TEST (ParameterLaws, EqOutsideTheRangeCountsAsItsEnds)
