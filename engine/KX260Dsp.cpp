@@ -193,9 +193,14 @@ void KX260Dsp::setUp (double newSampleRate, int newMaximumBlockSize, int newNumI
     selectImpulseResponses();
 }
 
+const ImpulseResponseSet& KX260Dsp::sourceSet() const noexcept
+{
+    return responseSetChoice.usesSet48k() ? library.set48k : library.set44k;
+}
+
 void KX260Dsp::loadResponses()
 {
-    const ImpulseResponseSet& source = responseSetChoice.usesSet48k() ? library.set48k : library.set44k;
+    const ImpulseResponseSet& source = sourceSet();
     balanceTable = library.balanceTable;
 
     if (! responseSetChoice.needsConversion())
@@ -234,7 +239,7 @@ void KX260Dsp::loadResponses()
 void KX260Dsp::resampleImpulseResponse (int downFactor, int upFactor, int index, ResponseKind kind)
 {
     // Converted responses are stored tails first, in Damper order, then the early responses in index order.
-    const ImpulseResponseSet& source = responseSetChoice.usesSet48k() ? library.set48k : library.set44k;
+    const ImpulseResponseSet& source = sourceSet();
     resampler.design (downFactor, upFactor);
 
     std::size_t offset = 0;

@@ -104,6 +104,7 @@ private:
 
     // Preparation
     void setUp (double newSampleRate, int newMaximumBlockSize, int newNumInputChannels, int newNumOutputChannels);
+    const ImpulseResponseSet& sourceSet() const noexcept; // the library's set that serves the prepared rate
     void loadResponses();
     void resampleImpulseResponse (int downFactor, int upFactor, int index, ResponseKind kind);
     void setDefaultParameterState();
