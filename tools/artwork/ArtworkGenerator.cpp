@@ -119,7 +119,8 @@ int main (int argc, char* argv[])
 
     // Opaque images are written without an alpha channel.
     for (const auto& [name, image] : images)
-        outputs.emplace_back (isOpaque (name) ? image.convertedToFormat (juce::Image::RGB) : image, folder.getChildFile (name));
+        outputs.emplace_back (isOpaque (name) ? image.convertedToFormat (juce::Image::RGB) : image,
+                              folder.getChildFile (name));
 
     outputs.emplace_back (drawContactSheet (images, typography), folder.getChildFile ("ContactSheet.png"));
 
