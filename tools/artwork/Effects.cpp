@@ -7,7 +7,10 @@ namespace OVN::Artwork
 {
 namespace
 {
-/** Widths of n box filters whose succession approximates a Gaussian of standard deviation sigma. */
+/** Widths of n box filters whose succession approximates a Gaussian of standard deviation sigma. A box of odd width
+    w has variance (w^2 - 1) / 12 and variances add, so m boxes of width l and n - m of width l + 2 are chosen to
+    give sigma^2 as nearly as whole widths allow.
+*/
 std::vector<int> boxWidthsForGaussian (float sigma, int n)
 {
     const auto ideal = std::sqrt (12.0f * sigma * sigma / (float) n + 1.0f);
@@ -65,6 +68,7 @@ void blurPlane (std::vector<float>& plane, int width, int height, const std::vec
             boxPass (scratch.data() + x, plane.data() + x, height, width, radius);
     }
 }
+
 /** Scales the colour of a premultiplied ARGB pixel, which stays no brighter than its alpha. */
 void scalePixel (juce::uint8* pixelData, float gain)
 {
