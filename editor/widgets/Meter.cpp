@@ -1,27 +1,11 @@
 #include "Meter.h"
 
-#include <algorithm>
+#include "ApproximatelyEqual.h"
+
 #include <cmath>
-#include <limits>
 
 namespace OVN
 {
-namespace
-{
-/** Equal within the smallest normal double or within the double epsilon of the larger magnitude; non-finite values
-    are equal only when identical.
-*/
-bool approximatelyEqual (double a, double b) noexcept
-{
-    if (! (std::isfinite (a) && std::isfinite (b)))
-        return a == b;
-
-    const auto difference = std::abs (a - b);
-    return difference <= std::numeric_limits<double>::min()
-        || difference <= std::numeric_limits<double>::epsilon() * std::max (std::abs (a), std::abs (b));
-}
-} // namespace
-
 Meter::Meter (juce::Rectangle<int> bounds)
 {
     setBounds (bounds);
