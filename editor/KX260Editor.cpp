@@ -4,6 +4,7 @@
 #include "KX260Processor.h"
 #include "ParameterIndex.h"
 #include "ProductResources.h"
+#include "widgets/FilmStrip.h"
 #include "widgets/ImageMeter.h"
 #include "widgets/Knob.h"
 #include "widgets/Toggle.h"
@@ -14,13 +15,6 @@ namespace OVN
 
 namespace
 {
-juce::Image loadProductImage (const char* name)
-{
-    int numBytes = 0;
-    const auto* data = findProductResource (name, numBytes);
-    return juce::ImageCache::getFromMemory (data, numBytes);
-}
-
 /** A knob whose given position is its centre. */
 Knob* makeCentredKnob (const char* strip, int frameCount, juce::Rectangle<int> bounds)
 {
@@ -67,12 +61,12 @@ KX260Editor::KX260Editor (KX260Processor& processorToEdit) : BaseEditor (process
     damperAttachment = std::make_unique<juce::ParameterAttachment> (*state.getParameter (ids[ParameterIndex::damper]),
                                                                     [] (float) {});
 
-    damperDecButton = std::make_unique<ImageButton> (loadProductImage ("DamperDec_png"), 2,
+    damperDecButton = std::make_unique<ImageButton> (FilmStrip::loadProductImage ("DamperDec_png"), 2,
                                                      juce::Rectangle<int> { 240, 124, 28, 28 });
     damperDecButton->onClick = [this] { stepDamperDown(); };
     addAndMakeVisible (*damperDecButton);
 
-    damperIncButton = std::make_unique<ImageButton> (loadProductImage ("DamperInc_png"), 2,
+    damperIncButton = std::make_unique<ImageButton> (FilmStrip::loadProductImage ("DamperInc_png"), 2,
                                                      juce::Rectangle<int> { 320, 124, 28, 28 });
     damperIncButton->onClick = [this] { stepDamperUp(); };
     addAndMakeVisible (*damperIncButton);

@@ -3,8 +3,6 @@
 #include <csignal>
 #include <sys/resource.h>
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 namespace juce
 {
 // The toolkit's own plug-in client code declares it the same way: one message from the system queue.

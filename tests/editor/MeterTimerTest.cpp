@@ -43,7 +43,7 @@ TEST_F (MeterTimerTest, MovesTheNeedleToTheEngineMeterValue)
     {
         engine.values[0] = value;
         editor->timerCallback();
-        EXPECT_EQ (needle->value, value);
+        EXPECT_EQ (needle->getValue(), value);
     }
 }
 

@@ -20,20 +20,26 @@ screenshot="$2"
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
 
-# The editor is 1280 by 385; its window holds it below the standalone's own bar.
+# The window holds the 1280 by 385 editor, with the standalone's own bar and the window frame around it.
 found=""
 for _ in $(seq 1 100); do
     if ! kill -0 "$pid" 2>/dev/null; then
         echo "the application ended before its window opened" >&2
         exit 1
     fi
-    found="$(xwininfo -root -tree | grep '"KX-260"' | grep -E ' 1280x[0-9]+' || true)"
-    [ -n "$found" ] && break
+    size="$(xwininfo -root -tree | sed -n 's/.*"KX-260": ("KX-260" "KX-260")  \([0-9]*\)x\([0-9]*\)+.*/\1 \2/p' | head -n 1)"
+    if [ -n "$size" ]; then
+        read -r width height <<<"$size"
+        if [ "$width" -ge 1280 ] && [ "$height" -ge 385 ]; then
+            found="${width}x${height}"
+            break
+        fi
+    fi
     sleep 0.2
 done
 
 if [ -z "$found" ]; then
-    echo "no KX-260 window of the editor's width appeared" >&2
+    echo "no KX-260 window large enough for the editor appeared" >&2
     xwininfo -root -tree >&2
     exit 1
 fi
