@@ -36,6 +36,7 @@ KX260Editor::KX260Editor (KX260Processor& processorToEdit) : BaseEditor (process
 {
     const auto& ids = baseProcessor.parameterIds;
     auto& state = baseProcessor.valueTreeState;
+    auto& powerParameter = *state.getParameter (ids[ParameterIndex::power]);
 
     auto* power = new Toggle ("Power_png", { 810, 32, 25, 25 });
     power->invert = true;
@@ -44,8 +45,9 @@ KX260Editor::KX260Editor (KX260Processor& processorToEdit) : BaseEditor (process
     power->setComponentID (ids[ParameterIndex::power]);
     buttonAttachments.add (new ButtonAttachment (state, ids[ParameterIndex::power], *power));
 
-    // Runs once at once, before the artwork is loaded; the end of construction picks the opening artwork.
-    auto* powerArtwork = new juce::ParameterAttachment (*state.getParameter (ids[ParameterIndex::power]),
+    // The initial update runs the callback now, before the artwork is loaded; the end of the constructor shows the
+    // artwork that the editor opens with.
+    auto* powerArtwork = new juce::ParameterAttachment (powerParameter,
                                                         [this] (float value) { onPowerParameterChanged (value); });
     powerArtwork->sendInitialUpdate();
     parameterAttachments.add (powerArtwork);
@@ -104,16 +106,10 @@ KX260Editor::KX260Editor (KX260Processor& processorToEdit) : BaseEditor (process
                                                     ProductResources::Background_pngSize);
     backgroundOff = juce::ImageCache::getFromMemory (ProductResources::BackgroundOff_png,
                                                      ProductResources::BackgroundOff_pngSize);
-    const auto* powerParameter = state.getParameter (ids[ParameterIndex::power]);
-    onPowerParameterChanged (powerParameter->convertFrom0to1 (powerParameter->getValue()));
+    onPowerParameterChanged (powerParameter.convertFrom0to1 (powerParameter.getValue()));
 }
 
-KX260Editor::~KX260Editor()
-{
-    damperAttachment.reset();
-    damperIncButton.reset();
-    damperDecButton.reset();
-}
+KX260Editor::~KX260Editor() = default;
 
 void KX260Editor::onPowerParameterChanged (float value)
 {
@@ -135,7 +131,7 @@ void KX260Editor::stepDamper (int step)
     const auto* damper = baseProcessor.valueTreeState.getParameter (baseProcessor.parameterIds[ParameterIndex::damper]);
 
     // "Damper" holds k / 9 for the setting k, which this truncation gives back as k.
-    const auto index = (int) (float) (0.0 + (double) damper->getValue() * maximumDamper);
+    const auto index = (int) (float) ((double) damper->getValue() * maximumDamper);
     const auto next = juce::jlimit (0, maximumDamper, index + step);
 
     // Sets the value as one complete host gesture, and not at all when it would not change (9 up, 0 down).
