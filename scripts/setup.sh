@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that the build, the tests and the benchmarks need. Quiet and quick when all is there.
 set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(
     build-essential cmake ninja-build pkg-config git
@@ -28,4 +29,13 @@ if ((${#missing[@]})); then
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The label font of the artwork: Source Sans Pro Regular (SIL Open Font License 1.1), kept in the git-ignored cache.
+font_cache="$root/.cache/npm"
+font="$font_cache/node_modules/source-sans-pro/OTF/SourceSansPro-Regular.otf"
+if [ ! -f "$font" ]; then
+    echo "Fetching the label font"
+    npm install --prefix "$font_cache" --no-save --no-package-lock --no-audit --no-fund --ignore-scripts \
+        --loglevel=error source-sans-pro@3.6.0 >/dev/null
 fi
