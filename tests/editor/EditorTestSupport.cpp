@@ -1,7 +1,9 @@
 #include "EditorTestSupport.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace juce
 {
@@ -14,35 +16,26 @@ namespace OVN::test
 
 namespace
 {
-/** The toolkit's message thread and desktop for every test of the executable, and a temporary home folder
-    behind any test that sets none of its own. */
-class EditorTestEnvironment : public ::testing::Environment
+/** A temporary home folder behind every test that sets none of its own, so that nothing reaches the real user's
+    folders. */
+class TemporaryHomeEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        home = std::make_unique<TemporaryHome>();
-        toolkit = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-    }
-
-    void TearDown() override
-    {
-        toolkit.reset();
-        home.reset();
-    }
+    void SetUp() override { home = std::make_unique<TemporaryHome>(); }
+    void TearDown() override { home.reset(); }
 
 private:
     std::unique_ptr<TemporaryHome> home;
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> toolkit;
 };
 
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment (new EditorTestEnvironment);
+[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment (new TemporaryHomeEnvironment);
 } // namespace
 
+// Named after the process, since CTest runs the tests of this executable in several processes at once.
 TemporaryHome::TemporaryHome()
     : previousHome (juce::SystemStats::getEnvironmentVariable ("HOME", {})),
       folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                  .getNonexistentChildFile ("kx260-editor-home", {}, false))
+                  .getNonexistentChildFile ("kx260-editor-home-" + juce::String (getpid()), {}, false))
 {
     folder.createDirectory();
     setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
