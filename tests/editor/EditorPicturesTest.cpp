@@ -6,11 +6,16 @@ namespace OVN::test
 {
 namespace
 {
-/** Renders the editor as a host window would show it, at the artwork's full resolution, into a PNG file beside
-    the test executable, for people to look at. */
+/** The editor as a host window would show it, at the artwork's full resolution. */
+juce::Image render (KX260Editor& editor)
+{
+    return editor.createComponentSnapshot (editor.getLocalBounds(), true, 2.0f);
+}
+
+/** Renders the editor into a PNG file beside the test executable, for people to look at. */
 juce::Image renderToPng (KX260Editor& editor, const juce::String& fileName)
 {
-    const auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 2.0f);
+    const auto picture = render (editor);
     const auto file = juce::File (KX260_TEST_OUTPUT_DIR).getChildFile (fileName);
     file.deleteFile();
 
@@ -46,6 +51,16 @@ TEST_F (EditorTest, RendersAtTheDefaultsAndWithPowerOff)
     // The panel artwork changes with Power; the bottom bar does not.
     EXPECT_GT (differingShare (on, off, { 0, 0, 2560, 712 }), 0.25);
     EXPECT_EQ (differingShare (on, off, { 0, 712, 2560, 58 }), 0.0);
+}
+
+TEST_F (EditorTest, RendersTheAboutPanelOverTheControls)
+{
+    const auto panel = render (*editor);
+    editor->transparentButton.onClick();
+    const auto about = renderToPng (*editor, "kx260-editor-about.png");
+
+    EXPECT_GT (differingShare (panel, about, { 0, 0, 2560, 712 }), 0.5);
+    EXPECT_EQ (differingShare (panel, about, { 0, 712, 2560, 58 }), 0.0) << "the bottom bar stays in view";
 }
 
 } // namespace OVN::test
