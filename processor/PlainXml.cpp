@@ -46,11 +46,9 @@ void skipName (Cursor& text) noexcept
         ++text;
 }
 
-bool skipWhitespace (Cursor& text) noexcept
+void skipWhitespace (Cursor& text) noexcept
 {
-    const auto start = text;
     text = text.findEndOfWhitespace();
-    return text != start;
 }
 
 // At '&': an entity reference &name; or &#code; whose name or code holds ASCII letters, digits and '#' only.
@@ -69,19 +67,16 @@ bool skipEntityReference (Cursor& text) noexcept
     return true;
 }
 
-bool skipQuotedValue (Cursor& text) noexcept
+// Characters and entity references up to the first `stop`, which is not consumed; false at the end of the text,
+// at a '<' before the stop, or on a malformed entity reference.
+bool skipTextUpTo (Cursor& text, juce::juce_wchar stop) noexcept
 {
-    const auto quote = text.getAndAdvance();
-
     for (;;)
     {
         const auto c = *text;
 
-        if (c == quote)
-        {
-            ++text;
+        if (c == stop)
             return true;
-        }
 
         if (c == 0 || c == '<')
             return false;
@@ -96,6 +91,17 @@ bool skipQuotedValue (Cursor& text) noexcept
             ++text;
         }
     }
+}
+
+bool skipQuotedValue (Cursor& text) noexcept
+{
+    const auto quote = text.getAndAdvance();
+
+    if (! skipTextUpTo (text, quote))
+        return false;
+
+    ++text;
+    return true;
 }
 
 enum class StartTag
@@ -162,55 +168,53 @@ bool readEndTag (Cursor& text) noexcept
     return true;
 }
 
+struct Delimiters
+{
+    const char* opening;
+    const char* closing;
+};
+
+constexpr Delimiters comment { "<!--", "-->" };
+constexpr Delimiters processingInstruction { "<?", "?>" };
+constexpr Delimiters characterDataSection { "<![CDATA[", "]]>" };
+
+enum class Section
+{
+    absent,
+    skipped,
+    unterminated
+};
+
+// Skips a section of one of the given kinds if the text starts with one; it ends at the first closing delimiter.
+template <size_t numKinds>
+Section skipSection (Cursor& text, const Delimiters (&kinds)[numKinds]) noexcept
+{
+    for (const auto& kind : kinds)
+    {
+        if (startsWith (text, kind.opening))
+        {
+            text += static_cast<int> (juce::CharPointer_ASCII (kind.opening).length());
+            return skipPast (text, kind.closing) ? Section::skipped : Section::unterminated;
+        }
+    }
+
+    return Section::absent;
+}
+
 // Blanks, comments and processing instructions; false on one that is not closed.
 bool skipMiscellany (Cursor& text) noexcept
 {
+    constexpr Delimiters miscellany[] { comment, processingInstruction };
+
     for (;;)
     {
         skipWhitespace (text);
 
-        if (startsWith (text, "<!--"))
+        switch (skipSection (text, miscellany))
         {
-            text += 4;
-
-            if (! skipPast (text, "-->"))
-                return false;
-        }
-        else if (startsWith (text, "<?"))
-        {
-            text += 2;
-
-            if (! skipPast (text, "?>"))
-                return false;
-        }
-        else
-        {
-            return true;
-        }
-    }
-}
-
-// Character data up to the next '<'; false at the end of the text or on a malformed entity reference.
-bool skipCharacterData (Cursor& text) noexcept
-{
-    for (;;)
-    {
-        const auto c = *text;
-
-        if (c == '<')
-            return true;
-
-        if (c == 0)
-            return false;
-
-        if (c == '&')
-        {
-            if (! skipEntityReference (text))
-                return false;
-        }
-        else
-        {
-            ++text;
+            case Section::absent: return true;
+            case Section::unterminated: return false;
+            case Section::skipped: break;
         }
     }
 }
@@ -223,6 +227,7 @@ bool isStartTag (Cursor text) noexcept
 
 bool isPlainXml (const juce::String& text, int maximumDepth) noexcept
 {
+    constexpr Delimiters contentSections[] { comment, characterDataSection, processingInstruction };
     auto cursor = text.getCharPointer();
 
     if (! (skipMiscellany (cursor) && isStartTag (cursor)))
@@ -247,7 +252,7 @@ bool isPlainXml (const juce::String& text, int maximumDepth) noexcept
         // The content of the innermost open element, up to the next start tag.
         for (;;)
         {
-            if (! skipCharacterData (cursor))
+            if (! skipTextUpTo (cursor, '<'))
                 return false;
 
             if (isStartTag (cursor))
@@ -261,28 +266,7 @@ bool isPlainXml (const juce::String& text, int maximumDepth) noexcept
                 if (--depth == 0)
                     return true;
             }
-            else if (startsWith (cursor, "<!--"))
-            {
-                cursor += 4;
-
-                if (! skipPast (cursor, "-->"))
-                    return false;
-            }
-            else if (startsWith (cursor, "<![CDATA["))
-            {
-                cursor += 9;
-
-                if (! skipPast (cursor, "]]>"))
-                    return false;
-            }
-            else if (startsWith (cursor, "<?"))
-            {
-                cursor += 2;
-
-                if (! skipPast (cursor, "?>"))
-                    return false;
-            }
-            else
+            else if (skipSection (cursor, contentSections) != Section::skipped)
             {
                 return false;
             }

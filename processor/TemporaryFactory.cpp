@@ -1,5 +1,6 @@
 // TEMPORARY: builds the product processor around an engine that leaves the audio as it is, so that the plug-in
-// targets build and load until the product engine and the real factory function land. Delete this file then.
+// targets build and load until the product engine and the real factory function land. Delete this file, and its
+// line in CMakeLists.txt, then.
 #include "KX260Processor.h"
 
 #include "BaseDsp.h"

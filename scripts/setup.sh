@@ -12,6 +12,7 @@ packages=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxrender-dev libgl-dev
     lilv-utils lv2-dev
     xvfb xauth x11-utils imagemagick
+    fonts-dejavu-core
 )
 # npm fetches the label font; a machine may bring its own Node.js, so Debian's is only a fallback.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -99,9 +99,8 @@ protected:
 
 TEST_F (StateTest, AFreshStateByteForByte)
 {
-    juce::MemoryBlock state;
+    juce::MemoryBlock state (4000);
     state.fillWith (0xee);
-    state.setSize (4000);
     processor->getStateInformation (state);
 
     const std::string text = freshStateText;
