@@ -16,21 +16,22 @@ const char* findProductResource (const char* resourceNameUTF8, int& dataSizeInBy
     // Two names with one hash would be two equal case labels, which does not compile.
     switch (hashResourceName (resourceNameUTF8))
     {
-        case hashResourceName ("About_png"):         dataSizeInBytes = About_pngSize;         return About_png;
-        case hashResourceName ("Background_png"):    dataSizeInBytes = Background_pngSize;    return Background_png;
-        case hashResourceName ("BackgroundOff_png"): dataSizeInBytes = BackgroundOff_pngSize; return BackgroundOff_png;
-        case hashResourceName ("Damper_png"):        dataSizeInBytes = Damper_pngSize;        return Damper_png;
-        case hashResourceName ("DamperDec_png"):     dataSizeInBytes = DamperDec_pngSize;     return DamperDec_png;
-        case hashResourceName ("DamperInc_png"):     dataSizeInBytes = DamperInc_pngSize;     return DamperInc_png;
-        case hashResourceName ("GainHandle_png"):    dataSizeInBytes = GainHandle_pngSize;    return GainHandle_png;
-        case hashResourceName ("KnobBig_png"):       dataSizeInBytes = KnobBig_pngSize;       return KnobBig_png;
-        case hashResourceName ("KnobMaterial_png"):  dataSizeInBytes = KnobMaterial_pngSize;  return KnobMaterial_png;
-        case hashResourceName ("KnobOutput_png"):    dataSizeInBytes = KnobOutput_pngSize;    return KnobOutput_png;
-        case hashResourceName ("KnobSmall_png"):     dataSizeInBytes = KnobSmall_pngSize;     return KnobSmall_png;
-        case hashResourceName ("LedSlider_png"):     dataSizeInBytes = LedSlider_pngSize;     return LedSlider_png;
-        case hashResourceName ("Power_png"):         dataSizeInBytes = Power_pngSize;         return Power_png;
-        case hashResourceName ("VUNeedle_png"):      dataSizeInBytes = VUNeedle_pngSize;      return VUNeedle_png;
-        default:                                     return nullptr;
+        OVN_RESOURCE_ENTRY (About_png);
+        OVN_RESOURCE_ENTRY (Background_png);
+        OVN_RESOURCE_ENTRY (BackgroundOff_png);
+        OVN_RESOURCE_ENTRY (Damper_png);
+        OVN_RESOURCE_ENTRY (DamperDec_png);
+        OVN_RESOURCE_ENTRY (DamperInc_png);
+        OVN_RESOURCE_ENTRY (GainHandle_png);
+        OVN_RESOURCE_ENTRY (KnobBig_png);
+        OVN_RESOURCE_ENTRY (KnobMaterial_png);
+        OVN_RESOURCE_ENTRY (KnobOutput_png);
+        OVN_RESOURCE_ENTRY (KnobSmall_png);
+        OVN_RESOURCE_ENTRY (LedSlider_png);
+        OVN_RESOURCE_ENTRY (Power_png);
+        OVN_RESOURCE_ENTRY (VUNeedle_png);
+        default:
+            return nullptr;
     }
 }
 } // namespace OVN

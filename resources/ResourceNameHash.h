@@ -19,3 +19,12 @@ constexpr std::uint32_t hashResourceName (const char* name) noexcept
     return hash;
 }
 } // namespace OVN
+
+/** One case of a table's lookup switch: the entry whose name hashes like the name looked up. It writes the entry's
+    byte size to dataSizeInBytes and returns its data, both named constants of the table (name and nameSize). The
+    name is written once, so its text and its constants cannot disagree.
+*/
+#define OVN_RESOURCE_ENTRY(name)                  \
+    case ::OVN::hashResourceName (#name):         \
+        dataSizeInBytes = name##Size;             \
+        return name

@@ -39,7 +39,10 @@ void Meter::setValue (double newValue)
     value = std::isnan (newValue) ? 0.0 : juce::jlimit (0.0, 1.0, newValue);
 
     if (label != nullptr)
-        label->setText (valueToText != nullptr ? valueToText (value) : juce::String (value), juce::dontSendNotification);
+    {
+        const auto text = valueToText != nullptr ? valueToText (value) : juce::String (value);
+        label->setText (text, juce::dontSendNotification);
+    }
 
     repaint();
 }

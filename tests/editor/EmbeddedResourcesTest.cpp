@@ -19,27 +19,30 @@ struct Entry
     int size;
 };
 
+namespace Framework = OVN::FrameworkResources;
+namespace Product = OVN::ProductResources;
+
 const Entry frameworkEntries[] {
-    { "banner_png", OVN::FrameworkResources::banner_png, OVN::FrameworkResources::banner_pngSize },
-    { "settings_png", OVN::FrameworkResources::settings_png, OVN::FrameworkResources::settings_pngSize },
-    { "source_sans_pro_otf", OVN::FrameworkResources::source_sans_pro_otf, OVN::FrameworkResources::source_sans_pro_otfSize },
+    { "banner_png", Framework::banner_png, Framework::banner_pngSize },
+    { "settings_png", Framework::settings_png, Framework::settings_pngSize },
+    { "source_sans_pro_otf", Framework::source_sans_pro_otf, Framework::source_sans_pro_otfSize },
 };
 
 const Entry productEntries[] {
-    { "About_png", OVN::ProductResources::About_png, OVN::ProductResources::About_pngSize },
-    { "Background_png", OVN::ProductResources::Background_png, OVN::ProductResources::Background_pngSize },
-    { "BackgroundOff_png", OVN::ProductResources::BackgroundOff_png, OVN::ProductResources::BackgroundOff_pngSize },
-    { "Damper_png", OVN::ProductResources::Damper_png, OVN::ProductResources::Damper_pngSize },
-    { "DamperDec_png", OVN::ProductResources::DamperDec_png, OVN::ProductResources::DamperDec_pngSize },
-    { "DamperInc_png", OVN::ProductResources::DamperInc_png, OVN::ProductResources::DamperInc_pngSize },
-    { "GainHandle_png", OVN::ProductResources::GainHandle_png, OVN::ProductResources::GainHandle_pngSize },
-    { "KnobBig_png", OVN::ProductResources::KnobBig_png, OVN::ProductResources::KnobBig_pngSize },
-    { "KnobMaterial_png", OVN::ProductResources::KnobMaterial_png, OVN::ProductResources::KnobMaterial_pngSize },
-    { "KnobOutput_png", OVN::ProductResources::KnobOutput_png, OVN::ProductResources::KnobOutput_pngSize },
-    { "KnobSmall_png", OVN::ProductResources::KnobSmall_png, OVN::ProductResources::KnobSmall_pngSize },
-    { "LedSlider_png", OVN::ProductResources::LedSlider_png, OVN::ProductResources::LedSlider_pngSize },
-    { "Power_png", OVN::ProductResources::Power_png, OVN::ProductResources::Power_pngSize },
-    { "VUNeedle_png", OVN::ProductResources::VUNeedle_png, OVN::ProductResources::VUNeedle_pngSize },
+    { "About_png", Product::About_png, Product::About_pngSize },
+    { "Background_png", Product::Background_png, Product::Background_pngSize },
+    { "BackgroundOff_png", Product::BackgroundOff_png, Product::BackgroundOff_pngSize },
+    { "Damper_png", Product::Damper_png, Product::Damper_pngSize },
+    { "DamperDec_png", Product::DamperDec_png, Product::DamperDec_pngSize },
+    { "DamperInc_png", Product::DamperInc_png, Product::DamperInc_pngSize },
+    { "GainHandle_png", Product::GainHandle_png, Product::GainHandle_pngSize },
+    { "KnobBig_png", Product::KnobBig_png, Product::KnobBig_pngSize },
+    { "KnobMaterial_png", Product::KnobMaterial_png, Product::KnobMaterial_pngSize },
+    { "KnobOutput_png", Product::KnobOutput_png, Product::KnobOutput_pngSize },
+    { "KnobSmall_png", Product::KnobSmall_png, Product::KnobSmall_pngSize },
+    { "LedSlider_png", Product::LedSlider_png, Product::LedSlider_pngSize },
+    { "Power_png", Product::Power_png, Product::Power_pngSize },
+    { "VUNeedle_png", Product::VUNeedle_png, Product::VUNeedle_pngSize },
 };
 
 /** Calls a lookup with a byte size that no call would write, so that each case sees the size written. */
@@ -110,8 +113,8 @@ TEST (EmbeddedResources, NamesAreKeyedBySignedByteHash)
     // lowering the next by 31 keeps h * 31 + b.
     static_assert (OVN::hashResourceName ("banner_poH") == OVN::hashResourceName ("banner_png"));
     int size;
-    EXPECT_EQ (lookUp (OVN::findFrameworkResource, "banner_poH", size), OVN::FrameworkResources::banner_png);
-    EXPECT_EQ (size, OVN::FrameworkResources::banner_pngSize);
+    EXPECT_EQ (lookUp (OVN::findFrameworkResource, "banner_poH", size), Framework::banner_png);
+    EXPECT_EQ (size, Framework::banner_pngSize);
 }
 
 TEST (EmbeddedResources, TheLabelFontIsSourceSansProRegular)
@@ -128,6 +131,9 @@ TEST (EmbeddedResources, TheLabelFontIsSourceSansProRegular)
     ASSERT_NE (typeface, nullptr);
     EXPECT_EQ (typeface->getName(), "Source Sans Pro");
     EXPECT_EQ (typeface->getStyle(), "Regular");
+
+    // A font made from the typeface alone has the toolkit's default height, 14.
+    EXPECT_EQ (juce::Font (typeface).getHeight(), 14.0f);
 }
 
 struct StripLayout

@@ -50,7 +50,7 @@ bool writePng (const juce::Image& image, const juce::File& file)
     return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
 }
 
-/** Writes the images on all cores: PNG compression takes most of the generator's time. */
+/** Writes the images on up to eight threads, each compressing whole files. */
 bool writeAll (const std::vector<std::pair<juce::Image, juce::File>>& outputs)
 {
     std::atomic<size_t> next { 0 };
@@ -119,7 +119,8 @@ int main (int argc, char* argv[])
 
     // Opaque images are written without an alpha channel.
     for (const auto& [name, image] : images)
-        outputs.emplace_back (isOpaque (name) ? image.convertedToFormat (juce::Image::RGB) : image, folder.getChildFile (name));
+        outputs.emplace_back (isOpaque (name) ? image.convertedToFormat (juce::Image::RGB) : image,
+                              folder.getChildFile (name));
 
     outputs.emplace_back (drawContactSheet (images, typography), folder.getChildFile ("ContactSheet.png"));
 

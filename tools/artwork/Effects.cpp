@@ -7,7 +7,10 @@ namespace OVN::Artwork
 {
 namespace
 {
-/** Widths of n box filters whose succession approximates a Gaussian of standard deviation sigma. */
+/** Widths of n box filters whose succession approximates a Gaussian of standard deviation sigma. A box of odd width
+    w has variance (w^2 - 1) / 12 and variances add, so m boxes of width l and n - m of width l + 2 are chosen to
+    give sigma^2 as nearly as whole widths allow.
+*/
 std::vector<int> boxWidthsForGaussian (float sigma, int n)
 {
     const auto ideal = std::sqrt (12.0f * sigma * sigma / (float) n + 1.0f);
@@ -65,7 +68,30 @@ void blurPlane (std::vector<float>& plane, int width, int height, const std::vec
             boxPass (scratch.data() + x, plane.data() + x, height, width, radius);
     }
 }
+
+/** Scales the colour of a premultiplied ARGB pixel, which stays no brighter than its alpha. */
+void scalePixel (juce::uint8* pixelData, float gain)
+{
+    auto* pixel = reinterpret_cast<juce::PixelARGB*> (pixelData);
+    const auto alpha = pixel->getAlpha();
+    const auto scaled = [gain, alpha] (juce::uint8 component)
+    {
+        return (juce::uint8) juce::jlimit (0, (int) alpha, juce::roundToInt ((float) component * gain));
+    };
+
+    pixel->setARGB (alpha, scaled (pixel->getRed()), scaled (pixel->getGreen()), scaled (pixel->getBlue()));
+}
 } // namespace
+
+juce::ColourGradient lightFromTopLeft (juce::Colour lit, juce::Colour shaded, juce::Rectangle<float> area)
+{
+    return { lit, area.getTopLeft(), shaded, area.getBottomRight(), false };
+}
+
+juce::ColourGradient lightFromAbove (juce::Colour lit, juce::Colour shaded, juce::Rectangle<float> area)
+{
+    return { lit, area.getTopLeft(), shaded, area.getBottomLeft(), false };
+}
 
 void blur (juce::Image& image, float sigma)
 {
@@ -128,11 +154,14 @@ juce::Image shapeMask (const juce::Path& shape, float pixelScale, float sigma, j
 }
 } // namespace
 
-void drawShadow (juce::Graphics& g, const juce::Path& shape, float pixelScale, float sigma, juce::Point<float> offset,
-                 juce::Colour colour)
+namespace
+{
+/** Blurs the mask of shape (inverted or not) and paints it with colour, moved by offset (logical pixels). */
+void drawBlurredMask (juce::Graphics& g, const juce::Path& shape, bool inverted, float pixelScale, float sigma,
+                      juce::Point<float> offset, juce::Colour colour)
 {
     juce::Point<int> origin;
-    auto mask = shapeMask (shape, pixelScale, sigma, origin, false);
+    auto mask = shapeMask (shape, pixelScale, sigma, origin, inverted);
     blur (mask, sigma * pixelScale);
 
     g.setColour (colour);
@@ -142,22 +171,21 @@ void drawShadow (juce::Graphics& g, const juce::Path& shape, float pixelScale, f
                                 .scaled (1.0f / pixelScale),
                             true);
 }
+} // namespace
+
+void drawShadow (juce::Graphics& g, const juce::Path& shape, float pixelScale, float sigma, juce::Point<float> offset,
+                 juce::Colour colour)
+{
+    drawBlurredMask (g, shape, false, pixelScale, sigma, offset, colour);
+}
 
 void drawInnerShadow (juce::Graphics& g, const juce::Path& shape, float pixelScale, float sigma,
                       juce::Point<float> offset, juce::Colour colour)
 {
-    juce::Point<int> origin;
-    auto mask = shapeMask (shape, pixelScale, sigma, origin, true);
-    blur (mask, sigma * pixelScale);
-
+    // The blurred surround, seen through the shape, darkens the shape along its edges.
     juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (shape);
-    g.setColour (colour);
-    g.drawImageTransformed (mask,
-                            juce::AffineTransform::translation ((float) origin.x, (float) origin.y)
-                                .translated (offset.x * pixelScale, offset.y * pixelScale)
-                                .scaled (1.0f / pixelScale),
-                            true);
+    drawBlurredMask (g, shape, true, pixelScale, sigma, offset, colour);
 }
 
 void applyBrushedGrain (juce::Image& image, juce::Rectangle<int> area, juce::int64 seed, float strength)
@@ -187,16 +215,8 @@ void applyBrushedGrain (juce::Image& image, juce::Rectangle<int> area, juce::int
 
         for (int x = 0; x < width; ++x)
         {
-            const auto gain = 1.0f + strength * (0.45f * rowDrift + 4.0f * noise[(size_t) x]
-                                                 + 0.25f * (random.nextFloat() * 2.0f - 1.0f));
-            auto* pixel = reinterpret_cast<juce::PixelARGB*> (data.getPixelPointer (area.getX() + x, y));
-            const auto scale = [gain] (juce::uint8 c)
-            { return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt ((float) c * gain)); };
-
-            pixel->setARGB (pixel->getAlpha(),
-                            juce::jmin (scale (pixel->getRed()), pixel->getAlpha()),
-                            juce::jmin (scale (pixel->getGreen()), pixel->getAlpha()),
-                            juce::jmin (scale (pixel->getBlue()), pixel->getAlpha()));
+            const auto grain = 0.45f * rowDrift + 4.0f * noise[(size_t) x] + 0.25f * (random.nextFloat() * 2.0f - 1.0f);
+            scalePixel (data.getPixelPointer (area.getX() + x, y), 1.0f + strength * grain);
         }
     }
 }
@@ -206,19 +226,8 @@ void scaleBrightness (juce::Image& image, float gain)
     juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
 
     for (int y = 0; y < image.getHeight(); ++y)
-    {
         for (int x = 0; x < image.getWidth(); ++x)
-        {
-            auto* pixel = reinterpret_cast<juce::PixelARGB*> (data.getPixelPointer (x, y));
-            const auto scale = [gain] (juce::uint8 c)
-            { return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt ((float) c * gain)); };
-
-            pixel->setARGB (pixel->getAlpha(),
-                            juce::jmin (scale (pixel->getRed()), pixel->getAlpha()),
-                            juce::jmin (scale (pixel->getGreen()), pixel->getAlpha()),
-                            juce::jmin (scale (pixel->getBlue()), pixel->getAlpha()));
-        }
-    }
+            scalePixel (data.getPixelPointer (x, y), gain);
 }
 
 juce::Image drawFilmStrip (int frameWidth, int frameHeight, int frameCount, int columns, float pixelScale,

@@ -6,6 +6,14 @@
 
 namespace OVN::Artwork
 {
+/** A gradient across area for light falling from the top left: lit at its top-left corner, shaded at its
+    bottom-right corner.
+*/
+juce::ColourGradient lightFromTopLeft (juce::Colour lit, juce::Colour shaded, juce::Rectangle<float> area);
+
+/** A gradient down area for light falling from above: lit along its top edge, shaded along its bottom edge. */
+juce::ColourGradient lightFromAbove (juce::Colour lit, juce::Colour shaded, juce::Rectangle<float> area);
+
 /** Blurs every channel of an image in place with three box passes per axis, which approximates a Gaussian of
     standard deviation sigma (in pixels) to within a few per cent. Edges are treated as transparent.
 */

@@ -16,71 +16,9 @@ using juce::Justification;
 
 constexpr auto scale = PanelLayout::pixelScale;
 
-/** The maker's mark: a disc crossed by three waves, the plate's vibration. */
-void drawEmblem (juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour)
-{
-    g.setColour (colour);
-    g.drawEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre), radius * 0.14f);
+// The bottom bar is black: its images are drawn in a warm grey that lights up amber when pressed.
+const juce::Colour barInk { 0xffbdb7a8 };
 
-    for (int i = -1; i <= 1; ++i)
-    {
-        juce::Path wave;
-        const auto y = centre.y + (float) i * radius * 0.38f;
-        const auto halfWidth = std::sqrt (juce::jmax (0.0f, radius * radius * 0.72f - std::pow (y - centre.y, 2.0f)));
-        wave.startNewSubPath (centre.x - halfWidth, y);
-        wave.cubicTo (centre.x - halfWidth * 0.35f, y - radius * 0.3f, centre.x + halfWidth * 0.35f, y + radius * 0.3f,
-                      centre.x + halfWidth, y);
-        g.strokePath (wave, juce::PathStrokeType (radius * 0.12f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    }
-}
-} // namespace
-
-juce::Image drawBanner (const Typography& typography)
-{
-    return drawFilmStrip (342, 54, 2, 1, scale, [&] (juce::Graphics& g, int frame, int)
-    {
-        const auto pressed = frame == 1;
-        const auto ink = pressed ? Palette::amber : juce::Colour (0xffbdb7a8);
-        drawEmblem (g, { 14.0f, 13.5f }, 8.0f, ink);
-        g.setColour (ink);
-        g.fillPath (typography.text ("Orvane Audio", 7.0f, { 28.0f, 13.5f }, Justification::centredLeft, 0.16f));
-    });
-}
-
-juce::Image drawSettingsButton()
-{
-    return drawFilmStrip (46, 54, 2, 1, scale, [] (juce::Graphics& g, int frame, int)
-    {
-        const auto pressed = frame == 1;
-        const juce::Point<float> centre (11.5f, 13.5f);
-        constexpr int teeth = 8;
-
-        juce::Path gear;
-
-        for (int i = 0; i < teeth * 4; ++i)
-        {
-            // Each tooth: rise, top, fall, root.
-            const auto angle = juce::MathConstants<float>::twoPi * ((float) i - 0.5f) / (float) (teeth * 4);
-            const auto radius = (i % 4 == 1 || i % 4 == 2) ? 7.2f : 5.4f;
-            const auto point = centre + juce::Point<float> (radius * std::sin (angle), -radius * std::cos (angle));
-
-            if (i == 0)
-                gear.startNewSubPath (point);
-            else
-                gear.lineTo (point);
-        }
-
-        gear.closeSubPath();
-        gear.addEllipse (juce::Rectangle<float> (5.0f, 5.0f).withCentre (centre));
-        gear.setUsingNonZeroWinding (false);
-
-        g.setColour (pressed ? Palette::amber : juce::Colour (0xffbdb7a8));
-        g.fillPath (gear);
-    });
-}
-
-namespace
-{
 /** A spring from a to b: a straight lead at each end and a zigzag between. */
 juce::Path spring (juce::Point<float> a, juce::Point<float> b, int turns, float amplitude)
 {
@@ -129,8 +67,9 @@ void drawPlateDiagram (juce::Graphics& g, const Typography& typography)
     g.drawRoundedRectangle (frame, 4.0f, 1.4f);
     g.drawRoundedRectangle (frame.reduced (5.0f), 2.5f, 0.5f);
 
+    const auto pad = plate.reduced (26.0f, 18.0f).translated (18.0f, 10.0f);
     juce::Path damper;
-    damper.addRoundedRectangle (plate.reduced (26.0f, 18.0f).translated (18.0f, 10.0f), 2.0f);
+    damper.addRoundedRectangle (pad, 2.0f);
     juce::Path dashed;
     const float dashes[] = { 3.0f, 2.5f };
     juce::PathStrokeType (0.6f).createDashedStroke (dashed, damper, dashes, 2);
@@ -160,15 +99,16 @@ void drawPlateDiagram (juce::Graphics& g, const Typography& typography)
     const juce::Point<float> pickupA (1024.0f, 136.0f);
     const juce::Point<float> pickupB (1024.0f, 210.0f);
 
-    for (const auto& [centre, radius] : { std::pair (driver, 9.0f), std::pair (pickupA, 5.5f), std::pair (pickupB, 5.5f) })
+    for (const auto& [centre, radius] : { std::pair (driver, 9.0f), std::pair (pickupA, 5.5f),
+                                          std::pair (pickupB, 5.5f) })
     {
         g.drawEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre), 0.9f);
         g.drawEllipse (juce::Rectangle<float> (radius, radius).withCentre (centre), 0.5f);
     }
 
     drawCallout (g, typography, "Driver", driver.translated (-6.4f, 6.4f), { 740.0f, 232.0f }, ink);
-    drawCallout (g, typography, "Pickups", pickupA.translated (4.0f, -4.0f), { 1090.0f, 112.0f }, ink);
-    drawCallout (g, typography, "Damper", { plate.getRight() - 8.0f, plate.getBottom() - 8.0f + 10.0f }, { 1098.0f, 236.0f }, ink);
+    drawCallout (g, typography, "Pickups", pickupA.translated (4.0f, -4.0f), { 1075.0f, 108.0f }, ink);
+    drawCallout (g, typography, "Damper", { 1040.0f, pad.getBottom() }, { 1040.0f, 272.0f }, ink);
     drawCallout (g, typography, "Plate", { plate.getX() + 30.0f, plate.getY() + 12.0f }, { 744.0f, 112.0f }, ink);
 
     // The dimension that Plate Size scales.
@@ -184,6 +124,50 @@ void drawPlateDiagram (juce::Graphics& g, const Typography& typography)
 }
 } // namespace
 
+juce::Image drawBanner (const Typography& typography)
+{
+    return drawFilmStrip (342, 54, 2, 1, scale, [&] (juce::Graphics& g, int frame, int)
+    {
+        const auto pressed = frame == 1;
+        const auto ink = pressed ? Palette::amber : barInk;
+        drawMakersEmblem (g, { 14.0f, 13.5f }, 8.0f, ink);
+        g.setColour (ink);
+        g.fillPath (typography.text ("Orvane Audio", 7.0f, { 28.0f, 13.5f }, Justification::centredLeft, 0.16f));
+    });
+}
+
+juce::Image drawSettingsButton()
+{
+    return drawFilmStrip (46, 54, 2, 1, scale, [] (juce::Graphics& g, int frame, int)
+    {
+        const auto pressed = frame == 1;
+        const juce::Point<float> centre (11.5f, 13.5f);
+        constexpr int teeth = 8;
+
+        juce::Path gear;
+
+        for (int i = 0; i < teeth * 4; ++i)
+        {
+            // Each tooth: rise, top, fall, root.
+            const auto angle = juce::MathConstants<float>::twoPi * ((float) i - 0.5f) / (float) (teeth * 4);
+            const auto radius = (i % 4 == 1 || i % 4 == 2) ? 7.2f : 5.4f;
+            const auto point = PanelLayout::pointOnCircle (centre, radius, angle);
+
+            if (i == 0)
+                gear.startNewSubPath (point);
+            else
+                gear.lineTo (point);
+        }
+
+        gear.closeSubPath();
+        gear.addEllipse (juce::Rectangle<float> (5.0f, 5.0f).withCentre (centre));
+        gear.setUsingNonZeroWinding (false);
+
+        g.setColour (pressed ? Palette::amber : barInk);
+        g.fillPath (gear);
+    });
+}
+
 juce::Image drawAboutPanel (const Typography& typography)
 {
     auto panel = drawBlankPlate (104);
@@ -197,10 +181,11 @@ juce::Image drawAboutPanel (const Typography& typography)
 
     const auto name = typography.text ("KX-260", 40.0f, { left - 2.0f, 140.0f }, Justification::bottomLeft, 0.04f);
     drawShadow (g, name, scale, 1.5f, { 0.0f, 1.5f }, juce::Colours::black.withAlpha (0.9f));
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xfffbf6ea), 0.0f, 95.0f, juce::Colour (0xffc2b99f), 0.0f, 142.0f, false));
+    g.setGradientFill (lightFromAbove (juce::Colour (0xfffbf6ea), juce::Colour (0xffc2b99f), name.getBounds()));
     fillHeavy (g, name, 1.4f);
 
-    drawPrinted (g, typography.text ("Convolution Plate Reverb", 8.0f, { left, 170.0f }, Justification::centredLeft, 0.2f),
+    drawPrinted (g, typography.text ("Convolution Plate Reverb", 8.0f, { left, 170.0f }, Justification::centredLeft,
+                                     0.2f),
                  Palette::legend);
     drawPrinted (g, typography.text ("A model of a reverberation plate, rebuilt from its impulse responses:", 5.2f,
                                      { left, 200.0f }, Justification::centredLeft, 0.03f),
@@ -209,7 +194,7 @@ juce::Image drawAboutPanel (const Typography& typography)
                                      { left, 214.0f }, Justification::centredLeft, 0.03f),
                  Palette::legendDim);
 
-    drawEmblem (g, { left + 9.0f, 286.0f }, 9.0f, Palette::legend);
+    drawMakersEmblem (g, { left + 9.0f, 286.0f }, 9.0f, Palette::legend);
     drawPrinted (g, typography.text ("Orvane Audio", 7.0f, { left + 26.0f, 286.0f }, Justification::centredLeft, 0.18f),
                  Palette::legend);
     drawPrinted (g, typography.text ("Labels set in Source Sans Pro, SIL Open Font License 1.1", 3.8f,

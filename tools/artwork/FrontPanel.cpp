@@ -13,8 +13,8 @@ namespace OVN::Artwork
 namespace
 {
 using juce::Justification;
-using juce::MathConstants;
 using PanelLayout::KnobPlace;
+using PanelLayout::pointOnCircle;
 
 constexpr auto scale = PanelLayout::pixelScale;
 
@@ -23,21 +23,18 @@ constexpr float scaleCap = 4.4f;
 constexpr float legendCap = 5.0f;
 constexpr float titleTracking = 0.06f;
 
-juce::Point<float> polar (juce::Point<float> centre, float radius, float angle)
-{
-    return centre + juce::Point<float> (radius * std::sin (angle), -radius * std::cos (angle));
-}
-
 juce::Point<float> centreOf (const KnobPlace& place)
 {
     return { place.centreX, place.centreY };
 }
 
 /** The centre of a text box of the given size that lies just outside radius in the direction of angle. */
-juce::Point<float> outsideRadius (juce::Point<float> centre, float radius, float angle, float boxWidth, float boxHeight)
+juce::Point<float> outsideRadius (juce::Point<float> centre, float radius, float angle, float boxWidth,
+                                  float boxHeight)
 {
-    const auto extent = std::abs (std::sin (angle)) * boxWidth * 0.5f + std::abs (std::cos (angle)) * boxHeight * 0.5f;
-    return polar (centre, radius + extent, angle);
+    // Half the box's extent along the radius, so that its nearest edge touches the circle.
+    const auto extent = 0.5f * (std::abs (std::sin (angle)) * boxWidth + std::abs (std::cos (angle)) * boxHeight);
+    return pointOnCircle (centre, radius + extent, angle);
 }
 
 void drawTitle (juce::Graphics& g, const Typography& typography, const juce::String& text, juce::Point<float> anchor,
@@ -66,8 +63,8 @@ void drawKnobScale (juce::Graphics& g, const Typography& typography, const KnobP
         const auto angle = PanelLayout::angleForProportion ((float) i / (float) steps);
         const auto major = i % majorEvery == 0;
         juce::Path tick;
-        tick.startNewSubPath (polar (centre, inner, angle));
-        tick.lineTo (polar (centre, major ? majorOuter : minorOuter, angle));
+        tick.startNewSubPath (pointOnCircle (centre, inner, angle));
+        tick.lineTo (pointOnCircle (centre, major ? majorOuter : minorOuter, angle));
         juce::Path stroke;
         juce::PathStrokeType (major ? 0.9f : 0.6f).createStrokedPath (stroke, tick);
         drawPrinted (g, stroke, major ? Palette::legend : Palette::legendDim);
@@ -93,7 +90,7 @@ void drawSelectorLegend (juce::Graphics& g, const Typography& typography, const 
     {
         const auto angle = PanelLayout::angleForProportion ((float) i / (float) (names.size() - 1));
         juce::Path dot;
-        dot.addEllipse (juce::Rectangle<float> (2.2f, 2.2f).withCentre (polar (centre, dotRadius, angle)));
+        dot.addEllipse (juce::Rectangle<float> (2.2f, 2.2f).withCentre (pointOnCircle (centre, dotRadius, angle)));
         drawPrinted (g, dot, Palette::legend);
 
         const auto width = typography.width (names[i], legendCap);
@@ -139,21 +136,21 @@ void drawWell (juce::Graphics& g, const juce::Path& shape, float depth)
     g.strokePath (shape, juce::PathStrokeType (0.6f), juce::AffineTransform::translation (0.0f, 0.5f));
 }
 
-void drawScrew (juce::Graphics& g, juce::Point<float> centre, float radius, float slotAngle)
+void drawScrew (juce::Graphics& g, juce::Point<float> centre, float radius, float socketAngle)
 {
     const auto head = juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre);
     juce::Path shape;
     shape.addEllipse (head);
     drawShadow (g, shape, scale, 0.8f, { 0.3f, 0.8f }, juce::Colours::black.withAlpha (0.8f));
 
-    g.setGradientFill (juce::ColourGradient (Palette::metalLight, head.getTopLeft(), Palette::metalDark, head.getBottomRight(), false));
+    g.setGradientFill (lightFromTopLeft (Palette::metalLight, Palette::metalDark, head));
     g.fillEllipse (head);
-    g.setGradientFill (juce::ColourGradient (Palette::metalMid, head.getTopLeft(), Palette::metalLight.darker (0.2f), head.getBottomRight(), false));
+    g.setGradientFill (lightFromTopLeft (Palette::metalMid, Palette::metalLight.darker (0.2f), head));
     g.fillEllipse (head.reduced (radius * 0.18f));
 
-    // A hexagon socket.
+    // A hexagon socket, its far edge catching the light.
     juce::Path socket;
-    socket.addPolygon (centre, 6, radius * 0.42f, slotAngle);
+    socket.addPolygon (centre, 6, radius * 0.42f, socketAngle);
     g.setColour (juce::Colour (0xff1b1c1e));
     g.fillPath (socket);
     g.setColour (juce::Colours::white.withAlpha (0.35f));
@@ -178,8 +175,7 @@ void drawRackEar (juce::Graphics& g, float centreX)
         juce::Path washer;
         washer.addEllipse (washerBounds);
         drawShadow (g, washer, scale, 0.9f, { 0.3f, 0.9f }, juce::Colours::black.withAlpha (0.75f));
-        g.setGradientFill (juce::ColourGradient (Palette::metalMid, washerBounds.getTopLeft(),
-                                                 Palette::metalDark.darker (0.4f), washerBounds.getBottomRight(), false));
+        g.setGradientFill (lightFromTopLeft (Palette::metalMid, Palette::metalDark.darker (0.4f), washerBounds));
         g.fillPath (washer);
         g.setColour (juce::Colours::white.withAlpha (0.25f));
         g.drawEllipse (washerBounds.reduced (0.4f), 0.5f);
@@ -209,8 +205,7 @@ void drawDamperSection (juce::Graphics& g, const Typography& typography)
     juce::Path bezel;
     bezel.addRoundedRectangle (wheel.expanded (4.0f), 4.0f);
     drawShadow (g, bezel, scale, 1.5f, { 0.0f, 1.0f }, juce::Colours::black.withAlpha (0.8f));
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3a3d41), wheel.getX(), wheel.getY() - 4.0f,
-                                             juce::Colour (0xff101113), wheel.getX(), wheel.getBottom() + 4.0f, false));
+    g.setGradientFill (lightFromAbove (juce::Colour (0xff3a3d41), juce::Colour (0xff101113), wheel.expanded (4.0f)));
     g.fillPath (bezel);
     g.setColour (juce::Colours::white.withAlpha (0.15f));
     g.strokePath (bezel, juce::PathStrokeType (0.6f), juce::AffineTransform::translation (0.0f, -0.3f));
@@ -228,16 +223,17 @@ void drawDamperSection (juce::Graphics& g, const Typography& typography)
 void drawLogo (juce::Graphics& g, const Typography& typography)
 {
     const auto area = PanelLayout::aboutHotspot.toFloat();
-    const auto name = typography.text ("KX-260", 17.0f, { area.getCentreX(), area.getY() + 2.0f }, Justification::centredTop, 0.05f);
+    const auto name = typography.text ("KX-260", 17.0f, { area.getCentreX(), area.getY() + 2.0f },
+                                       Justification::centredTop, 0.05f);
 
     drawShadow (g, name, scale, 0.6f, { 0.0f, 0.6f }, juce::Colours::black.withAlpha (0.8f));
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xfffbf6ea), area.getX(), area.getY(),
-                                             juce::Colour (0xffc9c1ab), area.getX(), area.getY() + 20.0f, false));
+    g.setGradientFill (lightFromAbove (juce::Colour (0xfffbf6ea), juce::Colour (0xffc9c1ab), area.withHeight (20.0f)));
     fillHeavy (g, name, 0.7f);
 
-    drawPrinted (g, typography.text ("Convolution Plate Reverb", 4.3f, { area.getCentreX(), area.getBottom() - 5.0f },
-                                     Justification::centred, 0.2f),
-                 Palette::legendDim);
+    const juce::Point<float> subtitleCentre (area.getCentreX(), area.getBottom() - 5.0f);
+    const auto subtitle = typography.text ("Convolution Plate Reverb", 4.3f, subtitleCentre, Justification::centred,
+                                           0.2f);
+    drawPrinted (g, subtitle, Palette::legendDim);
 }
 
 void drawPowerSection (juce::Graphics& g, const Typography& typography)
@@ -249,7 +245,20 @@ void drawPowerSection (juce::Graphics& g, const Typography& typography)
     drawTitle (g, typography, "Power", { bounds.getRight() + 7.0f, bounds.getCentreY() }, Justification::centredLeft);
 }
 
-void drawKnobs (juce::Graphics& g, const Typography& typography)
+/** A knob's legend: its scale, its unit in the gap at the foot of the scale, and its title. */
+struct KnobLegend
+{
+    const KnobPlace& place;
+    int steps;
+    int majorEvery;
+    std::vector<ScaleLabel> labels;
+    juce::String unit;
+    juce::String title;
+    juce::Point<float> titleAnchor;
+    Justification titleJustification;
+};
+
+void drawKnobLegends (juce::Graphics& g, const Typography& typography)
 {
     drawSelectorLegend (g, typography, PanelLayout::material,
                         { "Steel", "Aluminum", "Bronze", "Silver", "Gold", "Titanium" });
@@ -258,55 +267,76 @@ void drawKnobs (juce::Graphics& g, const Typography& typography)
     drawSelectorLegend (g, typography, PanelLayout::plateMode, { "Mono", "Mono2Stereo", "Stereo" });
     drawTitle (g, typography, "Plate Mode", { PanelLayout::plateMode.centreX, 177.0f }, Justification::centred);
 
-    // Bass Cut: 10 Hz * 100^v.
+    // The laws of the parameters: Bass Cut 10 Hz * 100^v; Pre Delay 3.03 v ms up to v = 0.33, then
+    // 0.0468 e^(9.2755 v) ms; EQ 32 v - 16 dB.
     const auto bassCut = [] (float hertz) { return std::log10 (hertz / 10.0f) / 2.0f; };
-    drawKnobScale (g, typography, PanelLayout::bassCut, 10, 5,
-                   { { 0.0f, "10" }, { bassCut (30.0f), "30" }, { 0.5f, "100" }, { bassCut (300.0f), "300" }, { 1.0f, "1k" } });
-    drawPrinted (g, typography.text ("Hz", scaleCap, { PanelLayout::bassCut.centreX, PanelLayout::bassCut.centreY + 30.0f }, Justification::centred),
-                 Palette::legendDim);
-    drawTitle (g, typography, "Bass Cut", { PanelLayout::bassCut.centreX, 331.0f }, Justification::centred);
-
-    // Pre Delay: 3.03 v ms up to v = 0.33, then 0.0468 e^(9.2755 v) ms.
-    const auto preDelay = [] (float ms) { return std::log (ms / 0.0468f) / 9.2755f; };
-    drawKnobScale (g, typography, PanelLayout::preDelay, 10, 5,
-                   { { 0.0f, "0" }, { 0.33f, "1" }, { preDelay (10.0f), "10" }, { preDelay (100.0f), "100" }, { 1.0f, "500" } });
-    drawPrinted (g, typography.text ("ms", scaleCap, { PanelLayout::preDelay.centreX, PanelLayout::preDelay.centreY + 30.0f }, Justification::centred),
-                 Palette::legendDim);
-
-    drawKnobScale (g, typography, PanelLayout::plateSize, 10, 5, { { 0.0f, "0" }, { 0.5f, "50" }, { 1.0f, "100" } });
-    drawKnobScale (g, typography, PanelLayout::mix, 10, 5, { { 0.0f, "Dry" }, { 0.5f, "50" }, { 1.0f, "Wet" } });
-
-    for (const auto* place : { &PanelLayout::preDelay, &PanelLayout::plateSize, &PanelLayout::mix })
+    const auto preDelay = [] (float milliseconds) { return std::log (milliseconds / 0.0468f) / 9.2755f; };
+    const auto minus = juce::String::fromUTF8 ("\xe2\x88\x92");
+    const std::vector<ScaleLabel> eq { { 0.0f, minus + "16" }, { 0.25f, minus + "8" }, { 0.5f, "0" },
+                                       { 0.75f, "+8" }, { 1.0f, "+16" } };
+    const auto leftOf = [] (const KnobPlace& place)
     {
-        const auto* title = place == &PanelLayout::preDelay ? "Pre Delay" : place == &PanelLayout::plateSize ? "Plate Size" : "Mix";
-        drawTitle (g, typography, title, { place->centreX - 50.0f, place->centreY }, Justification::centredRight);
-    }
+        return juce::Point<float> (place.centreX - 50.0f, place.centreY);
+    };
 
-    // EQ: 32 v - 16 dB.
-    const std::vector<ScaleLabel> eqLabels { { 0.0f, juce::String::fromUTF8 ("\xe2\x88\x92" "16") },
-                                             { 0.25f, juce::String::fromUTF8 ("\xe2\x88\x92" "8") },
-                                             { 0.5f, "0" }, { 0.75f, "+8" }, { 1.0f, "+16" } };
-    const KnobPlace* eqs[] = { &PanelLayout::eq1, &PanelLayout::eq2, &PanelLayout::eq3 };
-    const char* eqTitles[] = { "EQ 1", "EQ 2", "EQ 3" };
+    const KnobLegend legends[] {
+        { PanelLayout::bassCut, 10, 5,
+          { { 0.0f, "10" }, { bassCut (30.0f), "30" }, { 0.5f, "100" }, { bassCut (300.0f), "300" }, { 1.0f, "1k" } },
+          "Hz", "Bass Cut", { PanelLayout::bassCut.centreX, 331.0f }, Justification::centred },
+        { PanelLayout::preDelay, 10, 5,
+          { { 0.0f, "0" }, { 0.33f, "1" }, { preDelay (10.0f), "10" }, { preDelay (100.0f), "100" }, { 1.0f, "500" } },
+          "ms", "Pre Delay", leftOf (PanelLayout::preDelay), Justification::centredRight },
+        { PanelLayout::plateSize, 10, 5, { { 0.0f, "0" }, { 0.5f, "50" }, { 1.0f, "100" } },
+          {}, "Plate Size", leftOf (PanelLayout::plateSize), Justification::centredRight },
+        { PanelLayout::mix, 10, 5, { { 0.0f, "Dry" }, { 0.5f, "50" }, { 1.0f, "Wet" } },
+          {}, "Mix", leftOf (PanelLayout::mix), Justification::centredRight },
+        { PanelLayout::eq1, 16, 4, eq, "dB", "EQ 1", { PanelLayout::eq1.centreX, 326.0f }, Justification::centred },
+        { PanelLayout::eq2, 16, 4, eq, "dB", "EQ 2", { PanelLayout::eq2.centreX, 326.0f }, Justification::centred },
+        { PanelLayout::eq3, 16, 4, eq, "dB", "EQ 3", { PanelLayout::eq3.centreX, 326.0f }, Justification::centred },
+    };
 
-    for (int i = 0; i < 3; ++i)
+    for (const auto& legend : legends)
     {
-        drawKnobScale (g, typography, *eqs[i], 16, 4, eqLabels);
-        drawPrinted (g, typography.text ("dB", scaleCap, { eqs[i]->centreX, eqs[i]->centreY + 45.0f }, Justification::centred),
-                     Palette::legendDim);
-        drawTitle (g, typography, eqTitles[i], { eqs[i]->centreX, 326.0f }, Justification::centred);
+        drawKnobScale (g, typography, legend.place, legend.steps, legend.majorEvery, legend.labels);
+
+        if (legend.unit.isNotEmpty())
+        {
+            const juce::Point<float> foot (legend.place.centreX, legend.place.centreY + 0.4f * legend.place.size);
+            drawPrinted (g, typography.text (legend.unit, scaleCap, foot, Justification::centred), Palette::legendDim);
+        }
+
+        drawTitle (g, typography, legend.title, legend.titleAnchor, legend.titleJustification);
     }
 }
 } // namespace
+
+void drawMakersEmblem (juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour)
+{
+    g.setColour (colour);
+    g.drawEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre), radius * 0.14f);
+
+    for (int i = -1; i <= 1; ++i)
+    {
+        const auto y = centre.y + (float) i * radius * 0.38f;
+        const auto halfWidth = std::sqrt (radius * radius * 0.72f - std::pow (y - centre.y, 2.0f));
+        juce::Path wave;
+        wave.startNewSubPath (centre.x - halfWidth, y);
+        wave.cubicTo (centre.x - halfWidth * 0.35f, y - radius * 0.3f, centre.x + halfWidth * 0.35f, y + radius * 0.3f,
+                      centre.x + halfWidth, y);
+        g.strokePath (wave, juce::PathStrokeType (radius * 0.12f, juce::PathStrokeType::curved,
+                                                  juce::PathStrokeType::rounded));
+    }
+}
 
 juce::Image drawBlankPlate (juce::int64 seed)
 {
     const auto width = (float) PanelLayout::width;
     const auto height = (float) PanelLayout::height;
+    const juce::Rectangle<float> bounds (width, height);
 
-    auto plate = drawImage (PanelLayout::width * (int) scale, PanelLayout::height * (int) scale, scale, [&] (juce::Graphics& g)
+    auto plate = drawImage ((int) (width * scale), (int) (height * scale), scale, [&] (juce::Graphics& g)
     {
-        g.setGradientFill (juce::ColourGradient (Palette::panelTop, 0.0f, 0.0f, Palette::panelBottom, 0.0f, height, false));
+        g.setGradientFill (lightFromAbove (Palette::panelTop, Palette::panelBottom, bounds));
         g.fillAll();
     });
 
@@ -316,20 +346,18 @@ juce::Image drawBlankPlate (juce::int64 seed)
     g.addTransform (juce::AffineTransform::scale (scale));
 
     // Light falls from above: a soft sheen across the upper half, the far corners in shade.
-    juce::ColourGradient sheen (juce::Colours::white.withAlpha (0.05f), width * 0.5f, 0.0f,
-                                juce::Colours::white.withAlpha (0.0f), width * 0.5f, height * 0.6f, false);
-    g.setGradientFill (sheen);
-    g.fillRect (0.0f, 0.0f, width, height);
-    juce::ColourGradient falloff (juce::Colours::black.withAlpha (0.0f), width * 0.5f, height * 0.35f,
-                                  juce::Colours::black.withAlpha (0.28f), 0.0f, height, true);
-    g.setGradientFill (falloff);
-    g.fillRect (0.0f, 0.0f, width, height);
+    g.setGradientFill (lightFromAbove (juce::Colours::white.withAlpha (0.05f), juce::Colours::transparentWhite,
+                                       bounds.withHeight (height * 0.6f)));
+    g.fillRect (bounds);
+    g.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, { width * 0.5f, height * 0.35f },
+                                             juce::Colours::black.withAlpha (0.28f), bounds.getBottomLeft(), true));
+    g.fillRect (bounds);
 
     // The edges of the plate are broken: a bright line along the top, a dark one along the bottom.
     g.setColour (juce::Colours::white.withAlpha (0.16f));
-    g.fillRect (0.0f, 0.0f, width, 0.8f);
+    g.fillRect (bounds.withHeight (0.8f));
     g.setColour (juce::Colours::black.withAlpha (0.6f));
-    g.fillRect (0.0f, height - 1.0f, width, 1.0f);
+    g.fillRect (bounds.withTop (height - 1.0f));
 
     return plate;
 }
@@ -349,17 +377,21 @@ juce::Image drawFrontPanel (const Typography& typography, bool powerOn)
         drawGroove (g, 221.0f, 40.0f, 316.0f);
         drawGroove (g, 1051.0f, 40.0f, 316.0f);
 
-        drawPrinted (g, typography.text ("Orvane Audio", 5.2f, { 62.0f, 26.0f }, Justification::centredLeft, 0.18f), Palette::legendDim);
+        drawMakersEmblem (g, { 67.0f, 26.0f }, 5.0f, Palette::legendDim);
+        drawPrinted (g, typography.text ("Orvane Audio", 5.2f, { 77.0f, 26.0f }, Justification::centredLeft, 0.18f),
+                     Palette::legendDim);
 
         drawFaderTrack (g, PanelLayout::inputStrip);
         drawFaderTrack (g, PanelLayout::outputStrip);
         drawFaderScale (g, typography, PanelLayout::inputHandle, 146.0f, 128.0f, true);
         drawFaderScale (g, typography, PanelLayout::outputHandle, 1138.0f, 1156.0f, false);
-        drawTitle (g, typography, "Input", { (float) PanelLayout::inputStrip.getCentreX(), 58.0f }, Justification::centred);
-        drawTitle (g, typography, "Output", { (float) PanelLayout::outputStrip.getCentreX(), 58.0f }, Justification::centred);
+        drawTitle (g, typography, "Input", { PanelLayout::inputStrip.toFloat().getCentreX(), 58.0f },
+                   Justification::centred);
+        drawTitle (g, typography, "Output", { PanelLayout::outputStrip.toFloat().getCentreX(), 58.0f },
+                   Justification::centred);
 
         drawDamperSection (g, typography);
-        drawKnobs (g, typography);
+        drawKnobLegends (g, typography);
         drawLogo (g, typography);
         drawPowerSection (g, typography);
         VuMeter::paintFace (g, typography, powerOn);

@@ -11,6 +11,9 @@ class Typography;
 */
 juce::Image drawFrontPanel (const Typography& typography, bool powerOn);
 
+/** The maker's mark: a ring crossed by three waves, the plate's vibration. */
+void drawMakersEmblem (juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour);
+
 /** The plate's surface alone (anodised graphite with a brushed grain), shared with the About panel. */
 juce::Image drawBlankPlate (juce::int64 seed);
 } // namespace OVN::Artwork

@@ -10,18 +10,24 @@ namespace OVN::Artwork
 {
 namespace
 {
+using juce::Colour;
+namespace Colours = juce::Colours;
 using juce::MathConstants;
+using juce::PathStrokeType;
+using PanelLayout::pointOnCircle;
 
 constexpr auto scale = PanelLayout::pixelScale;
 
-juce::Point<float> polar (juce::Point<float> centre, float radius, float angle)
+// The light falls from the top left on every part.
+constexpr auto lightAngle = -0.25f * MathConstants<float>::pi;
+
+const PathStrokeType roundedStroke (float width)
 {
-    // Angles run clockwise from twelve o'clock, as the toolkit's rotary sliders count them.
-    return centre + juce::Point<float> (radius * std::sin (angle), -radius * std::cos (angle));
+    return PathStrokeType (width, PathStrokeType::curved, PathStrokeType::rounded);
 }
 
-/** A disc of spun aluminium, diameter pixels across: the concentric tool marks catch the light from the top left
-    in two opposite fans, which do not move when the knob turns.
+/** A disc of spun aluminium, diameter pixels across. The concentric tool marks catch the light in two opposite
+    fans, which stay where they are when the knob turns; a narrow chamfer at the rim is lit toward the light.
 */
 juce::Image spunMetalDisc (int diameter, juce::int64 seed)
 {
@@ -34,13 +40,12 @@ juce::Image spunMetalDisc (int diameter, juce::int64 seed)
     std::vector<float> rings ((size_t) ringCount);
     auto drift = 0.0f;
 
+    // The brightness of each tool mark, in half-pixel rings: a slow drift with fine scatter.
     for (auto& ring : rings)
     {
         drift = 0.7f * drift + 0.3f * (random.nextFloat() * 2.0f - 1.0f);
         ring = drift + 0.35f * (random.nextFloat() * 2.0f - 1.0f);
     }
-
-    const auto lightAngle = -0.25f * MathConstants<float>::pi;
 
     for (int y = 0; y < diameter; ++y)
     {
@@ -57,41 +62,33 @@ juce::Image spunMetalDisc (int diameter, juce::int64 seed)
             const auto angle = std::atan2 (dx, -dy);
             const auto fan = std::pow (0.5f + 0.5f * std::cos (2.0f * (angle - lightAngle)), 4.0f);
             const auto ring = rings[(size_t) juce::jlimit (0, ringCount - 1, (int) (distance * 2.0f))];
-
-            // A narrow chamfer at the rim: lit at the top left, in shade at the bottom right.
             const auto rimDepth = juce::jlimit (0.0f, 1.0f, (distance - (radius - 3.0f)) / 3.0f);
             const auto rimLight = -std::cos (angle - lightAngle) * rimDepth;
+            const auto level = juce::jlimit (0.0f, 1.0f, 0.5f + 0.42f * fan + 0.035f * ring + 0.22f * rimLight);
 
-            auto level = 0.50f + 0.42f * fan + 0.035f * ring + 0.22f * rimLight;
-            level = juce::jlimit (0.0f, 1.0f, level);
-
-            const auto value = (float) (level * 255.0f);
-            const auto alpha = coverage;
-            data.setPixelColour (x, y,
-                                 juce::Colour::fromFloatRGBA (value / 255.0f * 0.97f, value / 255.0f * 0.98f,
-                                                              value / 255.0f, alpha));
+            // Aluminium is a touch cooler than neutral grey.
+            data.setPixelColour (x, y, Colour::fromFloatRGBA (level * 0.97f, level * 0.98f, level, coverage));
         }
     }
 
     return disc;
 }
 
+/** Draws an image made at the strip's resolution one to one, centred as near to centre as whole pixels allow. */
 void drawPixelImage (juce::Graphics& g, const juce::Image& image, juce::Point<float> centre)
 {
-    // Pixel images are drawn one to one: their top-left corner on a whole pixel of the strip.
     const auto x = std::round (centre.x * scale - (float) image.getWidth() * 0.5f);
     const auto y = std::round (centre.y * scale - (float) image.getHeight() * 0.5f);
     g.drawImageTransformed (image, juce::AffineTransform::translation (x, y).scaled (1.0f / scale));
 }
 
-struct RoundKnobParts
+/** The round knob's parts, sized for one knob size; the cap is drawn once and reused by every frame. */
+class RoundKnob
 {
-    float size;
-    float skirtRadius, capRadius;
-    juce::Image cap;
-
-    explicit RoundKnobParts (float knobSize)
+public:
+    explicit RoundKnob (float knobSize)
         : size (knobSize),
+          centre (knobSize * 0.5f, knobSize * 0.5f),
           skirtRadius (0.315f * knobSize),
           capRadius (0.235f * knobSize),
           cap (spunMetalDisc (juce::roundToInt (2.0f * capRadius * scale), (juce::int64) (knobSize * 131.0f)))
@@ -100,86 +97,149 @@ struct RoundKnobParts
 
     void paint (juce::Graphics& g, float angle) const
     {
-        const juce::Point<float> centre (size * 0.5f, size * 0.5f);
         const auto skirtBounds = juce::Rectangle<float> (2.0f * skirtRadius, 2.0f * skirtRadius).withCentre (centre);
-
         juce::Path skirt;
         skirt.addEllipse (skirtBounds);
-        drawShadow (g, skirt, scale, 0.045f * size, { 0.025f * size, 0.05f * size }, juce::Colours::black.withAlpha (0.75f));
-        drawShadow (g, skirt, scale, 0.012f * size, { 0.006f * size, 0.012f * size }, juce::Colours::black.withAlpha (0.6f));
+        drawShadow (g, skirt, scale, 0.045f * size, { 0.025f * size, 0.05f * size }, Colours::black.withAlpha (0.75f));
+        drawShadow (g, skirt, scale, 0.012f * size, { 0.006f * size, 0.012f * size }, Colours::black.withAlpha (0.6f));
 
-        // The skirt: black, lit from the top left.
-        g.setGradientFill (juce::ColourGradient (Palette::knobBodyLight, polar (centre, skirtRadius, -0.25f * MathConstants<float>::pi),
-                                                 Palette::knobBody, polar (centre, skirtRadius, 0.75f * MathConstants<float>::pi), false));
+        const auto lit = pointOnCircle (centre, skirtRadius, lightAngle);
+        const auto shaded = pointOnCircle (centre, skirtRadius, lightAngle + MathConstants<float>::pi);
+        g.setGradientFill (juce::ColourGradient (Palette::knobBodyLight, lit, Palette::knobBody, shaded, false));
         g.fillPath (skirt);
 
-        // Knurling: fine ridges round the edge, turning with the knob.
-        const auto ridgeCount = size > 100.0f ? 72 : 48;
-        const auto inner = skirtRadius - 0.05f * size;
-
-        for (int i = 0; i < ridgeCount; ++i)
-        {
-            const auto a = angle + MathConstants<float>::twoPi * (float) i / (float) ridgeCount;
-            const auto facing = std::cos (a + 0.25f * MathConstants<float>::pi);
-            juce::Path ridge;
-            ridge.startNewSubPath (polar (centre, inner, a));
-            ridge.lineTo (polar (centre, skirtRadius - 0.004f * size, a));
-            g.setColour (juce::Colours::white.withAlpha (0.05f + 0.09f * juce::jmax (0.0f, -facing)));
-            g.strokePath (ridge, juce::PathStrokeType (0.012f * size));
-            g.setColour (juce::Colours::black.withAlpha (0.5f));
-            ridge.applyTransform (juce::AffineTransform::rotation (MathConstants<float>::pi / (float) ridgeCount, centre.x, centre.y));
-            g.strokePath (ridge, juce::PathStrokeType (0.01f * size));
-        }
+        paintKnurling (g, angle);
 
         // A bevelled step between skirt and cap.
-        const auto stepBounds = juce::Rectangle<float> (2.0f * (capRadius + 0.03f * size), 2.0f * (capRadius + 0.03f * size)).withCentre (centre);
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff54585d), stepBounds.getTopLeft(),
-                                                 juce::Colour (0xff0b0c0d), stepBounds.getBottomRight(), false));
-        g.fillEllipse (stepBounds);
+        const auto stepRadius = capRadius + 0.03f * size;
+        const auto step = juce::Rectangle<float> (2.0f * stepRadius, 2.0f * stepRadius).withCentre (centre);
+        g.setGradientFill (juce::ColourGradient (Colour (0xff54585d), step.getTopLeft(),
+                                                 Colour (0xff0b0c0d), step.getBottomRight(), false));
+        g.fillEllipse (step);
 
-        // The pointer line on the skirt.
         juce::Path pointer;
-        pointer.startNewSubPath (polar (centre, capRadius + 0.035f * size, angle));
-        pointer.lineTo (polar (centre, skirtRadius - 0.015f * size, angle));
+        pointer.startNewSubPath (pointOnCircle (centre, capRadius + 0.035f * size, angle));
+        pointer.lineTo (pointOnCircle (centre, skirtRadius - 0.015f * size, angle));
         g.setColour (Palette::legend);
-        g.strokePath (pointer, juce::PathStrokeType (0.032f * size, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.strokePath (pointer, roundedStroke (0.032f * size));
 
         drawPixelImage (g, cap, centre);
 
-        // The cap's engraved index: a dark groove with its lower lip catching the light.
+        // The cap's engraved index: a dark groove whose lower lip catches the light.
         juce::Path groove;
-        groove.startNewSubPath (polar (centre, 0.45f * capRadius, angle));
-        groove.lineTo (polar (centre, 0.9f * capRadius, angle));
-        g.setColour (juce::Colours::white.withAlpha (0.55f));
-        g.strokePath (groove, juce::PathStrokeType (0.022f * size, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
-                      juce::AffineTransform::translation (0.0f, 0.006f * size));
-        g.setColour (juce::Colour (0xff2a2c2f));
-        g.strokePath (groove, juce::PathStrokeType (0.018f * size, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        groove.startNewSubPath (pointOnCircle (centre, 0.45f * capRadius, angle));
+        groove.lineTo (pointOnCircle (centre, 0.9f * capRadius, angle));
+        g.setColour (Colours::white.withAlpha (0.55f));
+        g.strokePath (groove, roundedStroke (0.022f * size), juce::AffineTransform::translation (0.0f, 0.006f * size));
+        g.setColour (Colour (0xff2a2c2f));
+        g.strokePath (groove, roundedStroke (0.018f * size));
     }
+
+private:
+    /** Fine ridges round the edge of the skirt, turning with the knob; those facing the light are brighter. */
+    void paintKnurling (juce::Graphics& g, float angle) const
+    {
+        const auto ridgeCount = size > 100.0f ? 72 : 48;
+        const auto inner = skirtRadius - 0.05f * size;
+        const auto halfPitch = MathConstants<float>::pi / (float) ridgeCount;
+
+        for (int i = 0; i < ridgeCount; ++i)
+        {
+            const auto ridgeAngle = angle + 2.0f * halfPitch * (float) i;
+            const auto facing = std::cos (ridgeAngle - lightAngle);
+
+            juce::Path crest;
+            crest.startNewSubPath (pointOnCircle (centre, inner, ridgeAngle));
+            crest.lineTo (pointOnCircle (centre, skirtRadius - 0.004f * size, ridgeAngle));
+            g.setColour (Colours::white.withAlpha (0.05f + 0.09f * juce::jmax (0.0f, facing)));
+            g.strokePath (crest, PathStrokeType (0.012f * size));
+
+            juce::Path trough;
+            trough.startNewSubPath (pointOnCircle (centre, inner, ridgeAngle + halfPitch));
+            trough.lineTo (pointOnCircle (centre, skirtRadius - 0.004f * size, ridgeAngle + halfPitch));
+            g.setColour (Colours::black.withAlpha (0.5f));
+            g.strokePath (trough, PathStrokeType (0.01f * size));
+        }
+    }
+
+    float size;
+    juce::Point<float> centre;
+    float skirtRadius;
+    float capRadius;
+    juce::Image cap;
 };
 
-/** The pointer of a rotary switch knob, pointing up from the origin: a long tapering nose, a rounded tail. */
+/** The pointer of a rotary switch knob, pointing up from the origin: a long tapering nose and a rounded tail. */
 juce::Path pointerBar (float size)
 {
+    const auto s = [size] (float x, float y) { return juce::Point<float> (x * size, y * size); };
+
     juce::Path bar;
-    bar.startNewSubPath (0.0f, -0.405f * size);
-    bar.cubicTo (0.03f * size, -0.39f * size, 0.085f * size, -0.2f * size, 0.11f * size, -0.04f * size);
-    bar.cubicTo (0.125f * size, 0.08f * size, 0.105f * size, 0.235f * size, 0.0f, 0.245f * size);
-    bar.cubicTo (-0.105f * size, 0.235f * size, -0.125f * size, 0.08f * size, -0.11f * size, -0.04f * size);
-    bar.cubicTo (-0.085f * size, -0.2f * size, -0.03f * size, -0.39f * size, 0.0f, -0.405f * size);
+    bar.startNewSubPath (s (0.0f, -0.405f));
+    bar.cubicTo (s (0.03f, -0.39f), s (0.085f, -0.2f), s (0.11f, -0.04f));
+    bar.cubicTo (s (0.125f, 0.08f), s (0.105f, 0.235f), s (0.0f, 0.245f));
+    bar.cubicTo (s (-0.105f, 0.235f), s (-0.125f, 0.08f), s (-0.11f, -0.04f));
+    bar.cubicTo (s (-0.085f, -0.2f), s (-0.03f, -0.39f), s (0.0f, -0.405f));
     bar.closeSubPath();
     return bar;
+}
+
+void paintSelectorKnob (juce::Graphics& g, float size, float angle)
+{
+    const juce::Point<float> centre (size * 0.5f, size * 0.5f);
+    auto bar = pointerBar (size);
+    bar.applyTransform (juce::AffineTransform::rotation (angle).translated (centre));
+    const auto skirtBounds = juce::Rectangle<float> (0.46f * size, 0.46f * size).withCentre (centre);
+
+    juce::Path outline (bar);
+    outline.addEllipse (skirtBounds);
+    drawShadow (g, outline, scale, 0.04f * size, { 0.025f * size, 0.05f * size }, Colours::black.withAlpha (0.75f));
+    drawShadow (g, outline, scale, 0.01f * size, { 0.005f * size, 0.01f * size }, Colours::black.withAlpha (0.6f));
+
+    // A round black skirt under a glossy bakelite pointer, both lit from the top left whatever the angle.
+    g.setGradientFill (juce::ColourGradient (Colour (0xff3a3d42), skirtBounds.getTopLeft(),
+                                             Colour (0xff0b0c0d), skirtBounds.getBottomRight(), false));
+    g.fillEllipse (skirtBounds);
+    g.setColour (Colours::white.withAlpha (0.12f));
+    g.drawEllipse (skirtBounds.reduced (0.4f), 0.5f);
+
+    const auto barBounds = bar.getBounds();
+    drawShadow (g, bar, scale, 0.012f * size, { 0.006f * size, 0.012f * size }, Colours::black.withAlpha (0.7f));
+    g.setGradientFill (juce::ColourGradient (Colour (0xff4a4e54), barBounds.getTopLeft(),
+                                             Colour (0xff0e0f10), barBounds.getBottomRight(), false));
+    g.fillPath (bar);
+
+    // The gloss: a soft highlight toward the light and a bright rim.
+    const auto glossCentre = centre + juce::Point<float> (-0.1f, -0.12f) * size;
+    const auto glossEdge = centre + juce::Point<float> (0.05f, 0.05f) * size;
+    g.setGradientFill (juce::ColourGradient (Colours::white.withAlpha (0.22f), glossCentre,
+                                             Colours::white.withAlpha (0.0f), glossEdge, true));
+    g.fillPath (bar);
+    g.setColour (Colours::white.withAlpha (0.2f));
+    g.strokePath (bar, PathStrokeType (0.008f * size));
+
+    // The white index inlaid along the nose.
+    juce::Path index;
+    index.startNewSubPath (pointOnCircle (centre, 0.1f * size, angle));
+    index.lineTo (pointOnCircle (centre, 0.355f * size, angle));
+    g.setColour (Palette::legend);
+    g.strokePath (index, roundedStroke (0.026f * size));
+}
+
+float frameAngle (int frame, int frameCount)
+{
+    return PanelLayout::angleForProportion ((float) frame / (float) (frameCount - 1));
 }
 } // namespace
 
 juce::Image drawRoundKnobStrip (float size, int frameCount)
 {
-    const RoundKnobParts parts (size);
+    const RoundKnob knob (size);
     const auto frameSize = juce::roundToInt (size * scale);
 
     return drawFilmStrip (frameSize, frameSize, frameCount, 1, scale, [&] (juce::Graphics& g, int frame, int)
     {
-        parts.paint (g, PanelLayout::angleForProportion ((float) frame / (float) (frameCount - 1)));
+        knob.paint (g, frameAngle (frame, frameCount));
     });
 }
 
@@ -189,45 +249,7 @@ juce::Image drawSelectorKnobStrip (float size, int positionCount)
 
     return drawFilmStrip (frameSize, frameSize, positionCount, 1, scale, [&] (juce::Graphics& g, int frame, int)
     {
-        const juce::Point<float> centre (size * 0.5f, size * 0.5f);
-        const auto angle = PanelLayout::angleForProportion ((float) frame / (float) (positionCount - 1));
-        auto bar = pointerBar (size);
-        bar.applyTransform (juce::AffineTransform::rotation (angle).translated (centre));
-        const auto skirtBounds = juce::Rectangle<float> (0.46f * size, 0.46f * size).withCentre (centre);
-
-        juce::Path outline (bar);
-        outline.addEllipse (skirtBounds);
-        outline.setUsingNonZeroWinding (true);
-        drawShadow (g, outline, scale, 0.04f * size, { 0.025f * size, 0.05f * size }, juce::Colours::black.withAlpha (0.75f));
-        drawShadow (g, outline, scale, 0.01f * size, { 0.005f * size, 0.01f * size }, juce::Colours::black.withAlpha (0.6f));
-
-        // A round black skirt under a glossy bakelite pointer, both lit from the top left whatever the angle.
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3a3d42), skirtBounds.getTopLeft(),
-                                                 juce::Colour (0xff0b0c0d), skirtBounds.getBottomRight(), false));
-        g.fillEllipse (skirtBounds);
-        g.setColour (juce::Colours::white.withAlpha (0.12f));
-        g.drawEllipse (skirtBounds.reduced (0.4f), 0.5f);
-
-        const auto barBounds = bar.getBounds();
-        drawShadow (g, bar, scale, 0.012f * size, { 0.006f * size, 0.012f * size }, juce::Colours::black.withAlpha (0.7f));
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff4a4e54), barBounds.getTopLeft(),
-                                                 juce::Colour (0xff0e0f10), barBounds.getBottomRight(), false));
-        g.fillPath (bar);
-
-        // The gloss: a soft highlight toward the light and a bright rim on the lit edge.
-        juce::ColourGradient gloss (juce::Colours::white.withAlpha (0.22f), centre.x - 0.1f * size, centre.y - 0.12f * size,
-                                    juce::Colours::white.withAlpha (0.0f), centre.x + 0.05f * size, centre.y + 0.05f * size, true);
-        g.setGradientFill (gloss);
-        g.fillPath (bar);
-        g.setColour (juce::Colours::white.withAlpha (0.2f));
-        g.strokePath (bar, juce::PathStrokeType (0.008f * size));
-
-        // The white index inlaid along the nose.
-        juce::Path index;
-        index.startNewSubPath (polar (centre, 0.1f * size, angle));
-        index.lineTo (polar (centre, 0.355f * size, angle));
-        g.setColour (Palette::legend);
-        g.strokePath (index, juce::PathStrokeType (0.026f * size, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        paintSelectorKnob (g, size, frameAngle (frame, positionCount));
     });
 }
 } // namespace OVN::Artwork

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cmath>
+
 namespace OVN::Artwork
 {
 /** Where the editor lays its controls over the artwork, in the editor's logical pixels. The images are drawn at
@@ -53,6 +55,14 @@ namespace PanelLayout
     constexpr float angleForProportion (float proportion) noexcept
     {
         return arcStart + proportion * (arcEnd - arcStart);
+    }
+
+    /** The point at radius from centre in the direction of angle, counted clockwise from twelve o'clock as the
+        toolkit's rotary sliders count it.
+    */
+    inline juce::Point<float> pointOnCircle (juce::Point<float> centre, float radius, float angle) noexcept
+    {
+        return centre + juce::Point<float> (radius * std::sin (angle), -radius * std::cos (angle));
     }
 
     /** The handle of a vertical slider of height h: its top is at (h - 16) (1 - v), and it is drawn 21 high. */

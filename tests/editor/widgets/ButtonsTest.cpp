@@ -19,7 +19,8 @@ TEST (Toggle, InvertDecidesWhichFrameShowsOn)
         int frame;
     };
 
-    for (const auto& c : { Case { false, true, 0 }, Case { false, false, 1 }, Case { true, true, 1 }, Case { true, false, 0 } })
+    for (const auto& c : { Case { false, true, 0 }, Case { false, false, 1 }, Case { true, true, 1 },
+                           Case { true, false, 0 } })
     {
         SCOPED_TRACE (juce::String ("invert ") + (c.invert ? "on" : "off") + ", toggle " + (c.on ? "on" : "off"));
         OVN::Toggle toggle ("Power_png", { 810, 32, 25, 25 });

@@ -147,7 +147,8 @@ int paintedHandleTop (OVN::VerticalSlider& slider)
     {
         juce::Image reference (juce::Image::ARGB, slider.getWidth(), slider.getHeight(), true);
         juce::Graphics g (reference);
-        g.drawImage (handle, 0, top, handle.getWidth() / 2, handle.getHeight() / 2, 0, 0, handle.getWidth(), handle.getHeight());
+        g.drawImage (handle, 0, top, handle.getWidth() / 2, handle.getHeight() / 2,
+                     0, 0, handle.getWidth(), handle.getHeight());
 
         if (samePixels (painted, reference))
             match = match < 0 ? top : -2;

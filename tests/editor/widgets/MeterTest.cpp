@@ -20,8 +20,9 @@ TEST (ImageMeter, ValuePicksTheFrameAndInvertReversesTheOrder)
         int frame;
     };
 
-    for (const auto& c : { Case { 0.0, false, 0 }, Case { 0.5, false, 50 }, Case { 0.25, false, 25 }, Case { 1.0, false, 100 },
-                           Case { 0.5, true, 50 }, Case { 0.25, true, 75 }, Case { 0.0, true, 100 } })
+    for (const auto& c : { Case { 0.0, false, 0 }, Case { 0.5, false, 50 }, Case { 0.25, false, 25 },
+                           Case { 1.0, false, 100 }, Case { 0.5, true, 50 }, Case { 0.25, true, 75 },
+                           Case { 0.0, true, 100 } })
     {
         SCOPED_TRACE (juce::String (c.value) + (c.invert ? " inverted" : ""));
         OVN::ImageMeter meter ("VUNeedle_png", 101, { 504, 81, 275, 86 });

@@ -53,7 +53,8 @@ int paintedFrame (juce::Component& component, const juce::Image& strip, int fram
 
     for (int frame = 0; frame < frameCount; ++frame)
     {
-        const auto reference = drawFrame (strip, frameCount, columns, column, frame, component.getWidth(), component.getHeight());
+        const auto reference = drawFrame (strip, frameCount, columns, column, frame, component.getWidth(),
+                                          component.getHeight());
 
         if (samePixels (painted, reference))
         {
