@@ -1,5 +1,6 @@
 #include "KX260Processor.h"
 
+#include "KX260Editor.h"
 #include "KX260ParameterText.h"
 #include "KX260Presets.h"
 #include "ParameterIndex.h"
@@ -11,6 +12,11 @@ KX260Processor::~KX260Processor()
 {
     delete dsp;
     dsp = nullptr;
+}
+
+juce::AudioProcessorEditor* KX260Processor::createEditor()
+{
+    return new KX260Editor (*this);
 }
 
 void KX260Processor::createParameters()

@@ -25,6 +25,9 @@ public:
     /** Main input and output enabled, with 1 in and 1 or 2 out, or 2 in and 2 out; channel types are not compared. */
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    /** The product editor on this processor. */
+    juce::AudioProcessorEditor* createEditor() override;
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KX260Processor)
 };
