@@ -8,9 +8,11 @@ namespace fftconvolver
 {
 
 /** The planner flags of every FFTW plan of the convolvers, chosen by measurement (bench/RealFFTBench.cpp and
-    bench/ConvolverBench.cpp): plans that FFTW times (FFTW_MEASURE) run the transforms of the convolvers' sizes
-    0 to 20 % faster, which moves the convolvers' cost by less than this machine's noise, while the first plan of each
-    size takes 50 ms to 1 s to make and differs from run to run. Estimated plans take 0.5 to 4 ms. */
+    bench/ConvolverBench.cpp): plans that FFTW times (FFTW_MEASURE) ran the transforms of the convolvers' sizes
+    between 20 % faster and 20 % slower from run to run, and the convolvers within this machine's noise, while the
+    first such plan of each size takes 50 ms to 1 s to make and differs from run to run. Estimated plans take 0.5 to
+    4 ms, and 0.04 to 0.13 ms for each further object of a size; one plan shared by all objects of a size ran no
+    faster consistently, so each object keeps its own. */
 constexpr unsigned plannerFlags = FFTW_ESTIMATE;
 
 /** Held while making or destroying FFTW plans. FFTW's planner is not thread-safe, and several plug-in instances
