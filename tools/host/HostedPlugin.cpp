@@ -48,6 +48,16 @@ void HostedPlugin::process (juce::AudioBuffer<float>& audio, Bypass bypass)
     const auto numInputs = instance->getTotalNumInputChannels();
     jassert (audio.getNumChannels() >= numChannels);
 
+    auto* bypassParameter = instance->getBypassParameter();
+    const auto bypassValue = bypass == Bypass::yes ? 1.0f : 0.0f;
+
+    if (bypassParameter != nullptr && bypassParameter->getValue() != bypassValue)
+    {
+        bypassParameter->beginChangeGesture();
+        bypassParameter->setValueNotifyingHost (bypassValue);
+        bypassParameter->endChangeGesture();
+    }
+
     for (int start = 0; start < audio.getNumSamples(); start += blockSize)
     {
         const auto length = juce::jmin (blockSize, audio.getNumSamples() - start);
@@ -58,7 +68,7 @@ void HostedPlugin::process (juce::AudioBuffer<float>& audio, Bypass bypass)
 
         midi.clear();
 
-        if (bypass == Bypass::yes)
+        if (bypass == Bypass::yes && bypassParameter == nullptr)
             instance->processBlockBypassed (block, midi);
         else
             instance->processBlock (block, midi);
@@ -74,6 +84,19 @@ void HostedPlugin::processSilence (int numSamples)
         silence.setSize (silence.getNumChannels(), juce::jmin (blockSize, numSamples - done), false, false, true);
         silence.clear();
         process (silence);
+    }
+}
+
+void HostedPlugin::selectProgram (int index)
+{
+    instance->setCurrentProgram (index);
+    processSilence (blockSize);
+
+    if (instance->getPluginDescription().pluginFormatName == juce::VST3PluginFormat::getFormatName())
+    {
+        juce::MemoryBlock state;
+        instance->getStateInformation (state);
+        instance->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
     }
 }
 

@@ -31,10 +31,22 @@ public:
 
     /** Processes audio in place, in blocks of at most the prepared maximum block size. The buffer holds the input
         channels first and has at least as many channels as the wider of the two main buses; channels beyond the
-        inputs are cleared before each block, as a host hands them to a plug-in. */
+        inputs are cleared before each block, as a host hands them to a plug-in.
+
+        The host's bypass goes, as in JUCE's own processor graph, through the plug-in's bypass parameter where it
+        has one (the VST3 wrapper's "Bypass", LV2's "enabled" port), else through processBlockBypassed. */
     void process (juce::AudioBuffer<float>& audio, Bypass bypass = Bypass::no);
 
     void processSilence (int numSamples);
+
+    /** Selects a program as a host does and processes a block of silence, within which both formats hand it to the
+        plug-in. Afterwards the parameters show the program's values.
+
+        JUCE 7.0.5's VST3 host passes the values that a plug-in reports from its processing on to the plug-in's
+        controller, but not into its own parameter objects, which catch up only when a state is restored. So for
+        VST3 the plug-in's current state is restored into it: that changes nothing in the plug-in and brings the
+        parameters up to date. */
+    void selectProgram (int index);
 
     /** The parameter with this name, or nullptr. */
     juce::AudioProcessorParameter* findParameter (const juce::String& name) const;

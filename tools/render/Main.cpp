@@ -130,8 +130,7 @@ juce::Result applySettings (OVN::HostedPlugin& plugin, const RenderOptions& opti
             return juce::Result::fail ("No program \"" + options.program + "\"; the plug-in has " + listNames (names));
         }
 
-        instance.setCurrentProgram (index);
-        plugin.processSilence (options.blockSize);
+        plugin.selectProgram (index);
     }
 
     for (const auto& setting : options.parameters)
@@ -258,8 +257,18 @@ juce::Result run (const RenderOptions& options)
     if (options.program.isNotEmpty())
         std::cout << "Program: " << options.program << "\n";
 
+    // Only VST3 lets a host ask the plug-in for a value's text; JUCE's LV2 host makes up its own.
+    const auto showsPluginTexts = description.pluginFormatName == juce::VST3PluginFormat::getFormatName();
+
     for (const auto& setting : options.parameters)
-        std::cout << setting.name << ": " << plugin.findParameter (setting.name)->getCurrentValueAsText() << "\n";
+    {
+        std::cout << setting.name << " = " << setting.value;
+
+        if (showsPluginTexts)
+            std::cout << " (" << plugin.findParameter (setting.name)->getCurrentValueAsText() << ")";
+
+        std::cout << "\n";
+    }
 
     const auto output = render (plugin, input);
 
