@@ -77,6 +77,9 @@ void HostedPlugin::process (juce::AudioBuffer<float>& audio, Bypass bypass)
 
 void HostedPlugin::processSilence (int numSamples)
 {
+    if (numSamples <= 0)
+        return;
+
     juce::AudioBuffer<float> silence (getNumChannels(), juce::jmin (numSamples, blockSize));
 
     for (int done = 0; done < numSamples; done += silence.getNumSamples())

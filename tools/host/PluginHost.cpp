@@ -135,8 +135,13 @@ juce::Result PluginHost::describeLv2 (const juce::File& bundle, juce::PluginDesc
     const auto chosen = findBundleAHostWouldLoad (searchPath, bundle, bundleIsOnSearchPath, uri);
 
     if (chosen.isNotEmpty() && chosen != toString (bundleUri.get()))
-        return juce::Result::fail ("<" + uriText + "> is also installed in " + chosen
+    {
+        auto* chosenPath = lilv_file_uri_parse (chosen.toRawUTF8(), nullptr);
+        const auto chosenFolder = juce::String::fromUTF8 (chosenPath);
+        lilv_free (chosenPath);
+        return juce::Result::fail ("<" + uriText + "> is also installed in " + chosenFolder
                                    + ", which an LV2 host loads instead of " + bundle.getFullPathName());
+    }
 
     // Loading a folder again makes lilv reload, and warn about, every plug-in in it.
     const auto folder = bundle.getParentDirectory().getFullPathName();
