@@ -29,6 +29,40 @@ constexpr int pairIndex (int material, int size) noexcept { return numSizes * ma
 
 /** Early response index: left (channel 0) before right (channel 1). */
 constexpr int earlyIndex (int material, int size, int channel) noexcept { return 2 * pairIndex (material, size) + channel; }
+
+/** Floats of one set as embedded: its ten tails in Damper order, then its early responses in index order. */
+constexpr int setFloatCount (const std::array<int, numTails>& tailLengths, int earlyLength) noexcept
+{
+    int count = numEarly * earlyLength;
+    for (int length : tailLengths)
+        count += length;
+    return count;
+}
+
+/** Embedded order: the 44.1 kHz set, the 48 kHz set, then the balance table. */
+constexpr int embeddedFloatCount = setFloatCount (tailLengths44k, earlyLength44k)
+                                   + setFloatCount (tailLengths48k, earlyLength48k) + numBalanceFloats;
+static_assert (embeddedFloatCount == 16349611);
+
+/** The engine scales every tail's output by this factor, in single precision; the tails are stored divided by it. */
+constexpr float wetFactor = 0.014f;
+
+/** The wet gain by sample rate (`wetRateGain`): the data is levelled so that each set, played at its own rate with
+    this gain, keeps white noise at unit level through early response and tail (Damper 4). */
+constexpr double wetRateGain (double sampleRate) noexcept
+{
+    if (sampleRate < 48000.0)
+        return 1.0;
+    if (sampleRate < 88200.0)
+        return 0.6894455931709226;
+    if (sampleRate < 96000.0)
+        return 0.24266100950824154;
+    if (sampleRate < 176400.0)
+        return 0.1798870915128788;
+    if (sampleRate < 192000.0)
+        return 0.06237348354824192;
+    return 0.04786300923226385;
+}
 } // namespace ir
 
 /** A read-only view of one set of responses at one sample rate. Counts are fixed by the layout above; lengths are
@@ -50,7 +84,8 @@ struct ImpulseResponseLibrary
     const float* balanceTable = nullptr;
 };
 
-/** The sets compiled into the module. Valid for the life of the program. */
+/** The sets compiled into the module. Valid for the life of the program; any thread may call it at any time (it
+    allocates nothing and takes no lock). */
 const ImpulseResponseLibrary& embeddedImpulseResponses();
 
 } // namespace OVN

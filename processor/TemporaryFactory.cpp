@@ -1,39 +1,32 @@
-// TEMPORARY: a pass-through processor so that the plug-in targets build until the product processor and its
-// factory function land. Replaced by the real createPluginFilter.
-#include <juce_audio_processors/juce_audio_processors.h>
+// TEMPORARY: builds the product processor around an engine that leaves the audio as it is, so that the plug-in
+// targets build and load until the product engine and the real factory function land. Delete this file, and its
+// line in CMakeLists.txt, then.
+#include "KX260Processor.h"
+
+#include "BaseDsp.h"
 
 namespace
 {
-class PassThroughProcessor final : public juce::AudioProcessor
+class TemporaryPassThroughDsp final : public OVN::BaseDsp
 {
 public:
-    PassThroughProcessor()
-        : AudioProcessor (BusesProperties()
-                              .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                              .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
-    {
-    }
-
-    const juce::String getName() const override { return "KX-260"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    void prepare (double, int, int, int) override {}
+    void setParameter (int, float) override {}
+    void process (int, float* const*, float* const*) override {}
+    void process (int, double* const*, double* const*) override {}
+    void processBypassed (int, float* const*, float* const*) override {}
+    void processBypassed (int, double* const*, double* const*) override {}
+    double getMeterValue (int) override { return 0.0; }
+    double getOutputParameterValue (int) override { return 0.0; }
 };
 } // namespace
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new PassThroughProcessor();
+    auto* processor = new OVN::KX260Processor();
+    processor->dsp = new TemporaryPassThroughDsp();
+    processor->createParameters();
+    processor->valueTreeState.state = juce::ValueTree ("OK");
+    processor->createPresets();
+    return processor;
 }

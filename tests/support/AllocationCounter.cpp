@@ -1,7 +1,16 @@
 #include "AllocationCounter.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <new>
+
+// With glibc, the C allocation functions are replaced as well, so that C libraries that the engine calls (FFTW
+// among them) are counted too. Not under AddressSanitizer, which replaces them itself.
+#if defined(__GLIBC__) && ! defined(__SANITIZE_ADDRESS__)
+#define KX260_COUNT_C_ALLOCATIONS 1
+#else
+#define KX260_COUNT_C_ALLOCATIONS 0
+#endif
 
 namespace
 {
@@ -9,10 +18,23 @@ thread_local std::size_t threadAllocations = 0;
 thread_local std::size_t threadFrees = 0;
 thread_local int activeCounters = 0;
 
-void* allocate (std::size_t size, std::size_t alignment)
+void countAllocation() noexcept
 {
     if (activeCounters > 0)
         ++threadAllocations;
+}
+
+void countFree() noexcept
+{
+    if (activeCounters > 0)
+        ++threadFrees;
+}
+
+// operator new and delete go through malloc and free: counted there when those are replaced, here otherwise.
+void* allocate (std::size_t size, std::size_t alignment)
+{
+    if (! KX260_COUNT_C_ALLOCATIONS)
+        countAllocation();
 
     if (size == 0)
         size = 1;
@@ -35,12 +57,72 @@ void release (void* p) noexcept
     if (p == nullptr)
         return;
 
-    if (activeCounters > 0)
-        ++threadFrees;
+    if (! KX260_COUNT_C_ALLOCATIONS)
+        countFree();
 
     std::free (p);
 }
 } // namespace
+
+#if KX260_COUNT_C_ALLOCATIONS
+extern "C"
+{
+void* __libc_malloc (std::size_t);
+void* __libc_calloc (std::size_t, std::size_t);
+void* __libc_realloc (void*, std::size_t);
+void* __libc_memalign (std::size_t, std::size_t);
+void __libc_free (void*);
+
+void* malloc (std::size_t size)
+{
+    countAllocation();
+    return __libc_malloc (size);
+}
+
+void* calloc (std::size_t count, std::size_t size)
+{
+    countAllocation();
+    return __libc_calloc (count, size);
+}
+
+void* realloc (void* p, std::size_t size)
+{
+    countAllocation();
+
+    if (p != nullptr)
+        countFree();
+
+    return __libc_realloc (p, size);
+}
+
+void* memalign (std::size_t alignment, std::size_t size)
+{
+    countAllocation();
+    return __libc_memalign (alignment, size);
+}
+
+void* aligned_alloc (std::size_t alignment, std::size_t size)
+{
+    countAllocation();
+    return __libc_memalign (alignment, size);
+}
+
+int posix_memalign (void** result, std::size_t alignment, std::size_t size)
+{
+    countAllocation();
+    *result = __libc_memalign (alignment, size);
+    return *result != nullptr ? 0 : ENOMEM;
+}
+
+void free (void* p)
+{
+    if (p != nullptr)
+        countFree();
+
+    __libc_free (p);
+}
+}
+#endif
 
 namespace kx260::test
 {

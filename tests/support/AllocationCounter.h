@@ -6,7 +6,8 @@ namespace kx260::test
 {
 
 /** Counts heap allocations and frees made by the calling thread while an instance is alive. The global allocation
-    functions of any test binary that links AllocationCounter.cpp are replaced to feed it. */
+    functions of any test binary that links AllocationCounter.cpp are replaced to feed it: operator new and delete,
+    and with glibc, outside AddressSanitizer, malloc, free and their kin, so that C libraries are counted too. */
 class AllocationCounter
 {
 public:

@@ -1,0 +1,218 @@
+// The product engine: preparation time by rate, the memory of a prepared engine, and the CPU time of block
+// processing with the largest block relative to the block's duration, on the embedded responses.
+
+#include "KX260Dsp.h"
+#include "ParameterIndex.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <malloc.h>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+double secondsSince (Clock::time_point start) { return std::chrono::duration<double> (Clock::now() - start).count(); }
+
+std::size_t heapInUse()
+{
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+//==============================================================================
+// Preparation: a new engine's full setup, as a host's first preparation of an instance.
+
+void prepareAtRate (benchmark::State& state)
+{
+    const double rate = static_cast<double> (state.range (0));
+
+    for (auto _ : state)
+    {
+        auto engine = std::make_unique<OVN::KX260Dsp>();
+        const auto start = Clock::now();
+        engine->prepare (rate, 512, 2, 2);
+        state.SetIterationTime (secondsSince (start));
+        benchmark::DoNotOptimize (engine.get());
+    }
+
+    state.SetLabel (std::to_string (state.range (0)) + " Hz, blocks of 512, stereo");
+}
+
+BENCHMARK (prepareAtRate)
+    ->Arg (44100)->Arg (48000)->Arg (96000)->Arg (192000)
+    ->Arg (50000) // an odd rate: 25 / 24 from the 48 kHz set
+    ->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (5);
+
+// Rates whose ratio is approximated: 47999 Hz by 1 / 1 from the 48 kHz set, 45678 Hz by 59 / 62 from it.
+BENCHMARK (prepareAtRate)->Arg (47999)->Arg (45678)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (1);
+
+//==============================================================================
+// Memory held by one prepared engine at 48 kHz, and the part of it in its forty convolvers.
+
+void preparedMemory (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        const auto before = heapInUse();
+        auto engine = std::make_unique<OVN::KX260Dsp>();
+        engine->prepare (48000.0, 512, 2, 2);
+        const auto prepared = heapInUse() - before;
+
+        // One tail convolver as the engine builds it: for the longest tail, head 512, tail block 8192.
+        const auto& set = OVN::embeddedImpulseResponses().set48k;
+        const auto beforeTail = heapInUse();
+        fftconvolver::TwoStageFFTConvolver tail;
+        tail.init (512, 8192, set.tailImpulseResponses[9], static_cast<std::uint64_t> (set.tailLengths[9]));
+        const auto tailConvolver = heapInUse() - beforeTail;
+
+        const std::vector<float> zeros (4800, 0.0f);
+        const auto beforeEarly = heapInUse();
+        fftconvolver::TwoStageFFTConvolver early;
+        early.init (512, 8192, zeros.data(), zeros.size());
+        const auto earlyConvolver = heapInUse() - beforeEarly;
+
+        constexpr double mb = 1024.0 * 1024.0;
+        state.counters["engine_MB"] = static_cast<double> (prepared) / mb;
+        state.counters["tail_convolvers_MB"] = 20.0 * static_cast<double> (tailConvolver) / mb;
+        state.counters["early_convolvers_MB"] = 20.0 * static_cast<double> (earlyConvolver) / mb;
+        state.counters["rest_MB"] = static_cast<double> (prepared - 20 * (tailConvolver + earlyConvolver)) / mb;
+    }
+
+    state.SetLabel ("48 kHz, blocks of 512, stereo; the responses are the embedded ones, not copied");
+}
+
+BENCHMARK (preparedMemory)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+//==============================================================================
+// Block processing, stereo at 48 kHz. Each scenario runs a warm-up, then measures every block of its span.
+
+struct Scenario
+{
+    double warmUpSeconds;
+    double measuredSeconds;
+    std::function<void (OVN::KX260Dsp&)> setUp;
+    /** Called before each block with the time in seconds since the start of the measured span (negative during the
+        warm-up). */
+    std::function<void (OVN::KX260Dsp&, double)> beforeBlock;
+    /** The input is noise at -12 dBFS, or silence from this time on (seconds into the measured span). */
+    double silenceFrom = 1.0e9;
+};
+
+void runScenario (benchmark::State& state, const Scenario& scenario)
+{
+    const int blockSize = static_cast<int> (state.range (0));
+    constexpr double fs = 48000.0;
+
+    for (auto _ : state)
+    {
+        OVN::KX260Dsp engine;
+        engine.prepare (fs, blockSize, 2, 2);
+        engine.setParameter (OVN::ParameterIndex::mix, 0.5f);
+        scenario.setUp (engine);
+
+        std::mt19937 generator (7);
+        std::uniform_real_distribution<float> noise (-0.25f, 0.25f);
+        std::vector<float> left (static_cast<std::size_t> (blockSize));
+        std::vector<float> right (static_cast<std::size_t> (blockSize));
+        float* channels[] = { left.data(), right.data() };
+
+        const auto warmUpBlocks = static_cast<std::int64_t> (scenario.warmUpSeconds * fs / blockSize);
+        const auto measuredBlocks = static_cast<std::int64_t> (scenario.measuredSeconds * fs / blockSize);
+        std::vector<double> times;
+        times.reserve (static_cast<std::size_t> (measuredBlocks));
+
+        for (std::int64_t b = -warmUpBlocks; b < measuredBlocks; ++b)
+        {
+            const double t = static_cast<double> (b * blockSize) / fs;
+            const bool silent = t >= scenario.silenceFrom;
+
+            for (int i = 0; i < blockSize; ++i)
+            {
+                left[static_cast<std::size_t> (i)] = silent ? 0.0f : noise (generator);
+                right[static_cast<std::size_t> (i)] = silent ? 0.0f : noise (generator);
+            }
+
+            if (scenario.beforeBlock)
+                scenario.beforeBlock (engine, t);
+
+            const auto start = Clock::now();
+            engine.process (blockSize, channels, channels);
+            const double elapsed = secondsSince (start);
+
+            if (b >= 0)
+                times.push_back (elapsed);
+
+            benchmark::DoNotOptimize (left.data());
+        }
+
+        const double total = std::accumulate (times.begin(), times.end(), 0.0);
+        auto sorted = times;
+        std::sort (sorted.begin(), sorted.end());
+        const double median = sorted[sorted.size() / 2];
+        const double largest = sorted.back();
+        const double blockDuration = blockSize / fs;
+
+        state.SetIterationTime (total);
+        state.counters["cpu_s_per_audio_s"] = total / scenario.measuredSeconds;
+        state.counters["largest_block_pct"] = 100.0 * largest / blockDuration;
+        state.counters["p999_block_pct"] = 100.0 * sorted[sorted.size() * 999 / 1000] / blockDuration;
+        state.counters["largest_over_median"] = largest / median;
+    }
+}
+
+void setDamper9 (OVN::KX260Dsp& engine) { engine.setParameter (OVN::ParameterIndex::damper, 9.0f); }
+
+// The defaults ("Stereo", Damper 4), past the first selection's cross-fade.
+void defaults (benchmark::State& state) { runScenario (state, { 8.0, 20.0, [] (OVN::KX260Dsp&) {}, {} }); }
+
+// Damper 9 (a 10 s tail) in "Stereo", past the cross-fade of the first selection (its old slot lives 11.1 s).
+void damper9 (benchmark::State& state) { runScenario (state, { 12.0, 20.0, setDamper9, {} }); }
+
+// Damper 9, the input silent after the warm-up: the tails decay toward zero and must not cost more.
+void damper9Silence (benchmark::State& state)
+{
+    Scenario s { 12.0, 30.0, setDamper9, {} };
+    s.silenceFrom = 0.0;
+    runScenario (state, s);
+}
+
+// One cross-fade at Damper 9: a Plate Size change; measured from the change through the old slot's life
+// (the deferral, the load of the new slot and 11.1 s of two sounding slots).
+void damper9CrossFade (benchmark::State& state)
+{
+    runScenario (state, { 12.0, 13.0, setDamper9, [] (OVN::KX260Dsp& engine, double t) {
+                             if (t == 0.0)
+                                 engine.setParameter (OVN::ParameterIndex::plateSize, 0.6f);
+                         } });
+}
+
+// The ring full: a change every 1.1 s for 12 s at Damper 9, measured over those 12 s and one more.
+void damper9RingFull (benchmark::State& state)
+{
+    runScenario (state, { 12.0, 13.0, setDamper9, [next = 0.0] (OVN::KX260Dsp& engine, double t) mutable {
+                             if (t >= next && t < 12.0)
+                             {
+                                 engine.setParameter (OVN::ParameterIndex::plateSize, static_cast<float> (std::fmod (next, 1.0)));
+                                 next += 1.1;
+                             }
+                         } });
+}
+
+BENCHMARK (defaults)->Arg (64)->Arg (512)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (damper9)->Arg (64)->Arg (512)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (damper9Silence)->Arg (64)->Arg (512)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (damper9CrossFade)->Arg (64)->Arg (512)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (damper9RingFull)->Arg (64)->Arg (512)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

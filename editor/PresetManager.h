@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace OVN
+{
+
+class BaseProcessor;
+
+/** The drop-down list of the processor's factory programs in the editor's bottom bar.
+
+    The list is filled once, at construction, and starts with no selection. Choosing an item loads the program at
+    the item's position. Message thread only. */
+class PresetManager : public juce::Component
+{
+public:
+    explicit PresetManager (BaseProcessor& processorToUse);
+    ~PresetManager() override;
+
+    void resized() override;
+
+    BaseProcessor& processor;
+    juce::ComboBox comboBox;
+
+private:
+    void onPresetSelected();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
+};
+
+} // namespace OVN

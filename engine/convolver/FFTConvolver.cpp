@@ -1,0 +1,249 @@
+#include "FFTConvolver.h"
+
+#include "Arithmetic.h"
+#include "PowerOfTwo.h"
+
+#include <algorithm>
+
+namespace fftconvolver
+{
+namespace
+{
+std::uint64_t segmentsFor (std::uint64_t irLength, std::uint64_t partitionSize) noexcept
+{
+    return (irLength + partitionSize - 1) / partitionSize;
+}
+} // namespace
+
+FFTConvolver::~FFTConvolver() { reset(); }
+
+bool FFTConvolver::init (std::uint64_t blockSize, const float* ir, std::uint64_t irLength)
+{
+    reset();
+
+    if (blockSize == 0)
+        return false;
+
+    if (irLength == 0)
+        return true;
+
+    partitionSize = nextPowerOfTwo (blockSize);
+    transformSize = 2 * partitionSize;
+    segmentCount = segmentsFor (irLength, partitionSize);
+    binCount = RealFFT::binCount (transformSize);
+
+    transform.init (transformSize);
+    transformBuffer.resize (transformSize);
+
+    inputSpectra.resize (segmentCount);
+    responseSpectra.resize (segmentCount);
+
+    for (std::uint64_t j = 0; j < segmentCount; ++j)
+    {
+        inputSpectra[j].resize (binCount);
+        responseSpectra[j].resize (binCount);
+    }
+
+    loadSegments (ir, irLength);
+
+    olderSum.resize (binCount);
+    spectrumSum.resize (binCount);
+    overlapBuffer.resize (partitionSize);
+    inputBlock.resize (partitionSize);
+    inputFill = 0;
+    currentSegment = 0;
+    return true;
+}
+
+bool FFTConvolver::updateIr (const float* ir, std::uint64_t irLength) noexcept
+{
+    if (partitionSize == 0 || segmentsFor (irLength, partitionSize) > responseSpectra.size())
+        return false;
+
+    segmentCount = segmentsFor (irLength, partitionSize);
+    loadSegments (ir, irLength);
+    return true;
+}
+
+void FFTConvolver::loadSegments (const float* ir, std::uint64_t irLength) noexcept
+{
+    for (std::uint64_t j = 0; j < segmentCount; ++j)
+    {
+        const auto start = j * partitionSize;
+        const auto count = std::min (irLength - start, partitionSize);
+        std::copy_n (ir + start, count, transformBuffer.data());
+        std::fill (transformBuffer.data() + count, transformBuffer.data() + transformSize, 0.0f);
+        transform.forward (transformBuffer.data(), responseSpectra[j].real.data(), responseSpectra[j].imag.data());
+    }
+}
+
+void FFTConvolver::process (const float* input, float* output, std::uint64_t length) noexcept
+{
+    if (segmentCount == 0)
+    {
+        std::fill_n (output, length, 0.0f);
+        return;
+    }
+
+    std::uint64_t processed = 0;
+
+    while (processed < length)
+    {
+        const bool wasEmpty = inputFill == 0;
+        const auto n = std::min (length - processed, partitionSize - inputFill);
+        const auto p = inputFill;
+
+        std::copy_n (input + processed, n, inputBlock.data() + p);
+        transformInput (inputBlock.data());
+
+        if (wasEmpty)
+        {
+            olderSum.setZero();
+            accumulateOlderSegments (1, segmentCount);
+        }
+
+        completeSpectrum();
+        renderOutput (output + processed, p, n);
+
+        inputFill += n;
+
+        if (inputFill == partitionSize)
+        {
+            inputBlock.setZero();
+            inputFill = 0;
+            advanceBlock();
+        }
+
+        processed += n;
+    }
+}
+
+void FFTConvolver::prepareSteps() { steppedTransform.init (transformSize); }
+
+// Steps, with S = segmentCount: 0, 1 the forward half transforms; 2 their join (and olderSum cleared); 3 ... S + 1
+// the products with segments 1 ... S - 1; S + 2 the product with segment 0; S + 3 the split of the spectrum;
+// S + 4, S + 5 the inverse half transforms; S + 6 the join of the halves and the overlap-add.
+std::uint64_t FFTConvolver::getStepWeight (std::uint64_t step) const noexcept
+{
+    // In half products of two spectra, as measured on the tail stage of 2 x 8192 points (bench/ConvolverBench.cpp,
+    // StepCost): a half transform costs about three products, a pass that joins or splits about one and a half.
+    constexpr std::uint64_t halfTransform = 6;
+    constexpr std::uint64_t pass = 3;
+    constexpr std::uint64_t product = 2;
+
+    if (step <= 1 || step == segmentCount + 4 || step == segmentCount + 5)
+        return halfTransform;
+
+    if (step == 2 || step == segmentCount + 3 || step == segmentCount + 6)
+        return pass;
+
+    return product;
+}
+
+void FFTConvolver::runStep (std::uint64_t step, const float* input, float* output) noexcept
+{
+    if (step == 0)
+    {
+        std::copy_n (input, partitionSize, transformBuffer.data());
+        std::fill (transformBuffer.data() + partitionSize, transformBuffer.data() + transformSize, 0.0f);
+        steppedTransform.forwardEven (transformBuffer.data());
+    }
+    else if (step == 1)
+    {
+        steppedTransform.forwardOdd (transformBuffer.data());
+    }
+    else if (step == 2)
+    {
+        auto& newest = inputSpectra[currentSegment];
+        steppedTransform.forwardCombine (newest.real.data(), newest.imag.data());
+        olderSum.setZero();
+    }
+    else if (step < segmentCount + 2)
+    {
+        accumulateOlderSegments (step - 2, step - 1);
+    }
+    else if (step == segmentCount + 2)
+    {
+        completeSpectrum();
+    }
+    else if (step == segmentCount + 3)
+    {
+        steppedTransform.inverseSplit (spectrumSum.real.data(), spectrumSum.imag.data());
+    }
+    else if (step == segmentCount + 4)
+    {
+        steppedTransform.inverseEven();
+    }
+    else if (step == segmentCount + 5)
+    {
+        steppedTransform.inverseOdd();
+    }
+    else
+    {
+        steppedTransform.inverseInterleave (transformBuffer.data());
+        sum (output, transformBuffer.data(), overlapBuffer.data(), partitionSize);
+        advanceBlock();
+    }
+}
+
+void FFTConvolver::accumulateOlderSegments (std::uint64_t first, std::uint64_t end) noexcept
+{
+    // The ring runs modulo the number of input spectra that init made, not modulo segmentCount, so that after an
+    // updateIr that changes the segment count the ring still holds the input blocks in order, newest at
+    // currentSegment.
+    const auto ringSize = inputSpectra.size();
+
+    for (auto j = first; j < end; ++j)
+        complexMultiplyAccumulate (olderSum, responseSpectra[j], inputSpectra[(j + currentSegment) % ringSize]);
+}
+
+void FFTConvolver::completeSpectrum() noexcept
+{
+    std::copy_n (olderSum.real.data(), binCount, spectrumSum.real.data());
+    std::copy_n (olderSum.imag.data(), binCount, spectrumSum.imag.data());
+    complexMultiplyAccumulate (spectrumSum, inputSpectra[currentSegment], responseSpectra[0]);
+}
+
+void FFTConvolver::transformInput (const float* block) noexcept
+{
+    std::copy_n (block, partitionSize, transformBuffer.data());
+    std::fill (transformBuffer.data() + partitionSize, transformBuffer.data() + transformSize, 0.0f);
+
+    auto& newest = inputSpectra[currentSegment];
+    transform.forward (transformBuffer.data(), newest.real.data(), newest.imag.data());
+}
+
+void FFTConvolver::renderOutput (float* output, std::uint64_t offset, std::uint64_t count) noexcept
+{
+    transform.inverse (spectrumSum.real.data(), spectrumSum.imag.data(), transformBuffer.data());
+    sum (output, transformBuffer.data() + offset, overlapBuffer.data() + offset, count);
+}
+
+void FFTConvolver::advanceBlock() noexcept
+{
+    std::copy_n (transformBuffer.data() + partitionSize, partitionSize, overlapBuffer.data());
+    currentSegment = currentSegment > 0 ? currentSegment - 1 : inputSpectra.size() - 1;
+}
+
+void FFTConvolver::reset()
+{
+    std::vector<SplitSpectrum>().swap (inputSpectra);
+    std::vector<SplitSpectrum>().swap (responseSpectra);
+
+    partitionSize = 0;
+    transformSize = 0;
+    segmentCount = 0;
+    binCount = 0;
+    currentSegment = 0;
+    inputFill = 0;
+
+    transformBuffer.clear();
+    overlapBuffer.clear();
+    inputBlock.clear();
+    olderSum.resize (0);
+    spectrumSum.resize (0);
+    transform.init (0);
+    steppedTransform.init (0);
+}
+
+} // namespace fftconvolver

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Buffer.h"
+#include "RealFFT.h"
+#include "SplitSpectrum.h"
+#include "SteppedRealFFT.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace fftconvolver
+{
+
+/** Zero-latency convolution of a float stream with one impulse response, by uniformly partitioned FFT convolution.
+
+    The response is cut into segments of partitionSize samples, each stored as the spectrum of a transform of
+    2 x partitionSize points. The spectra of the latest input blocks form a ring; for input block m the output is
+
+        y_m = overlap-add of IFFT ( sum over j < segmentCount of H_j X_(m - j) ),
+
+    where H_j is segment j's spectrum and X_(m - j) the spectrum of the input block j blocks back. The sum over j >= 1
+    involves only complete blocks and is formed once per block (olderSum); every call then transforms the block
+    collected so far, adds H_0 X_m and transforms back, so each input sample yields its output in the same call.
+
+    Threads: init and reset allocate and free and run on a preparing thread, never while another call runs;
+    updateIr, process and the partition steps allocate, free and lock nothing and run on the audio thread. An object
+    is used by one thread at a time. */
+class FFTConvolver
+{
+public:
+    FFTConvolver() = default;
+    virtual ~FFTConvolver();
+
+    FFTConvolver (const FFTConvolver&) = delete;
+    FFTConvolver& operator= (const FFTConvolver&) = delete;
+
+    /** Builds the convolver for blocks of blockSize (rounded up to a power of two) and the response ir of irLength
+        samples, all of which make segments, trailing zeros included. Returns false only for blockSize 0. An
+        irLength of 0 leaves the convolver empty: it outputs silence. */
+    bool init (std::uint64_t blockSize, const float* ir, std::uint64_t irLength);
+
+    /** Loads a new response into the existing segments, in place. The input history stays, so the new response
+        applies at once to the input already seen. irLength 0 silences the convolver until the next updateIr.
+        Returns false and changes nothing when the response needs more segments than init made, or init never
+        had a response. */
+    bool updateIr (const float* ir, std::uint64_t irLength) noexcept;
+
+    /** Writes length output samples for length input samples; input and output may be the same array. */
+    void process (const float* input, float* output, std::uint64_t length) noexcept;
+
+    /** Back to the state of a new convolver, every buffer released. */
+    void reset();
+
+    /** The work of process (input, output, partitionSize) for a whole partition, cut into getStepCount() steps
+        that may run in separate calls, in order: runStep (0, input, ...) reads the partition of input, the last
+        step writes the partition of output. The transforms run as SteppedRealFFT, in halves, so that no step is
+        much longer than the others, and the output equals that of process within float rounding. getStepWeight
+        estimates each step's cost, a product of two spectra counting 2. prepareSteps (after init, where allocation
+        is allowed) makes the stepped transforms. Preconditions: segmentCount > 0 and no partial block collected
+        (every earlier call processed whole partitions); no other call in between. */
+    void prepareSteps();
+    std::uint64_t getStepCount() const noexcept { return segmentCount + 7; }
+    std::uint64_t getStepWeight (std::uint64_t step) const noexcept;
+    void runStep (std::uint64_t step, const float* input, float* output) noexcept;
+
+    std::uint64_t getPartitionSize() const noexcept { return partitionSize; }
+    std::uint64_t getTransformSize() const noexcept { return transformSize; }
+    std::uint64_t getSegmentCount() const noexcept { return segmentCount; }
+    std::uint64_t getBinCount() const noexcept { return binCount; }
+
+    /** Segments that init made: updateIr takes responses of up to this many partitions. */
+    std::uint64_t getSegmentCapacity() const noexcept { return responseSpectra.size(); }
+
+private:
+    void transformInput (const float* block) noexcept;
+    void accumulateOlderSegments (std::uint64_t first, std::uint64_t end) noexcept;
+    void completeSpectrum() noexcept;
+    void renderOutput (float* output, std::uint64_t offset, std::uint64_t count) noexcept;
+    void advanceBlock() noexcept;
+    void loadSegments (const float* ir, std::uint64_t irLength) noexcept;
+
+    std::uint64_t partitionSize = 0;
+    std::uint64_t transformSize = 0;
+    std::uint64_t segmentCount = 0;
+    std::uint64_t binCount = 0;
+    std::vector<SplitSpectrum> inputSpectra;
+    std::vector<SplitSpectrum> responseSpectra;
+    Buffer<float> transformBuffer;
+    RealFFT transform;
+    SteppedRealFFT steppedTransform;
+    SplitSpectrum olderSum;
+    SplitSpectrum spectrumSum;
+    Buffer<float> overlapBuffer;
+    std::uint64_t currentSegment = 0;
+    Buffer<float> inputBlock;
+    std::uint64_t inputFill = 0;
+};
+
+} // namespace fftconvolver

@@ -1,0 +1,232 @@
+#include "TwoStageFFTConvolver.h"
+
+#include "Arithmetic.h"
+#include "PowerOfTwo.h"
+
+#include <algorithm>
+
+namespace fftconvolver
+{
+TwoStageFFTConvolver::~TwoStageFFTConvolver() { reset(); }
+
+bool TwoStageFFTConvolver::init (std::uint64_t headSize, std::uint64_t tailSize, const float* ir, std::uint64_t irLength)
+{
+    reset();
+
+    if (headSize == 0 || tailSize == 0)
+        return false;
+
+    if (irLength == 0)
+        return true;
+
+    headBlockSize = nextPowerOfTwo (std::min (headSize, tailSize));
+    tailBlockSize = nextPowerOfTwo (std::max (headSize, tailSize));
+
+    headIrLength = std::min (tailBlockSize, irLength);
+    headStage.init (headBlockSize, ir, headIrLength);
+
+    if (irLength > tailBlockSize)
+    {
+        tail0IrLength = std::min (tailBlockSize, irLength - tailBlockSize);
+        tail0Stage.init (headBlockSize, ir + tailBlockSize, tail0IrLength);
+        tail0Pending.resize (tailBlockSize);
+        tail0Finished.resize (tailBlockSize);
+        hasTail0Stage = true;
+    }
+
+    if (irLength > 2 * tailBlockSize)
+    {
+        tailIrLength = irLength - 2 * tailBlockSize;
+        tailStage.init (tailBlockSize, ir + 2 * tailBlockSize, tailIrLength);
+        tailStage.prepareSteps();
+        tailPending.resize (tailBlockSize);
+        tailFinished.resize (tailBlockSize);
+        tailStageInput.resize (tailBlockSize);
+        hasTailStage = true;
+    }
+
+    if (hasTail0Stage || hasTailStage)
+        tailBlockInput.resize (tailBlockSize);
+
+    tailBlockFill = 0;
+    finishedPosition = 0;
+    return true;
+}
+
+std::uint64_t TwoStageFFTConvolver::capacity() const noexcept
+{
+    if (hasTailStage)
+        return 2 * tailBlockSize + tailStage.getSegmentCapacity() * tailBlockSize;
+
+    if (hasTail0Stage)
+        return tailBlockSize + tail0Stage.getSegmentCapacity() * headBlockSize;
+
+    return headStage.getSegmentCapacity() * headBlockSize;
+}
+
+bool TwoStageFFTConvolver::updateIr (const float* ir, const float* fallback, std::uint64_t irLength) noexcept
+{
+    if (irLength == 0)
+        return true;
+
+    if (irLength > capacity())
+        return false;
+
+    // Work begun on the last tail stage finishes with the response it began with, as if it had run at once.
+    waitForTailProcessing();
+
+    headIrLength = std::min (tailBlockSize, irLength);
+    headStage.updateIr (ir, headIrLength);
+
+    if (irLength > tailBlockSize)
+    {
+        tail0IrLength = std::min (tailBlockSize, irLength - tailBlockSize);
+        tail0Stage.updateIr (ir + tailBlockSize, tail0IrLength);
+    }
+    else if (hasTail0Stage)
+    {
+        tail0Stage.updateIr (fallback + tailBlockSize, tail0IrLength);
+    }
+
+    if (irLength > 2 * tailBlockSize)
+    {
+        tailIrLength = irLength - 2 * tailBlockSize;
+        tailStage.updateIr (ir + 2 * tailBlockSize, tailIrLength);
+    }
+    else if (hasTailStage)
+    {
+        tailStage.updateIr (fallback + 2 * tailBlockSize, tailIrLength);
+    }
+
+    return true;
+}
+
+void TwoStageFFTConvolver::process (const float* input, float* output, std::uint64_t length) noexcept
+{
+    headStage.process (input, output, length);
+
+    if (tailBlockInput.empty() || length == 0)
+        return;
+
+    std::uint64_t processed = 0;
+
+    while (processed < length)
+    {
+        const auto n = std::min (headBlockSize - tailBlockFill % headBlockSize, length - processed);
+
+        if (! tail0Finished.empty())
+            sum (output + processed, output + processed, tail0Finished.data() + finishedPosition, n);
+
+        if (! tailFinished.empty())
+            sum (output + processed, output + processed, tailFinished.data() + finishedPosition, n);
+
+        finishedPosition += n;
+
+        std::copy_n (input + processed, n, tailBlockInput.data() + tailBlockFill);
+        tailBlockFill += n;
+
+        if (tailBlockFill % headBlockSize == 0)
+        {
+            if (! tail0Finished.empty())
+            {
+                const auto o = tailBlockFill - headBlockSize;
+                tail0Stage.process (tailBlockInput.data() + o, tail0Pending.data() + o, headBlockSize);
+
+                if (tailBlockFill == tailBlockSize)
+                    tail0Pending.swap (tail0Finished);
+            }
+
+            if (tailBlockFill < tailBlockSize)
+                advanceTailProcessing (tailBlockFill / headBlockSize);
+        }
+
+        if (! tailFinished.empty() && tailBlockFill == tailBlockSize)
+        {
+            waitForTailProcessing();
+            tailPending.swap (tailFinished);
+            std::copy_n (tailBlockInput.data(), tailBlockSize, tailStageInput.data());
+            startTailProcessing();
+        }
+
+        if (tailBlockFill == tailBlockSize)
+        {
+            tailBlockFill = 0;
+            finishedPosition = 0;
+        }
+
+        processed += n;
+    }
+}
+
+void TwoStageFFTConvolver::startTailProcessing() noexcept
+{
+    tailStepCount = tailStage.getStepCount();
+    tailStepsDone = 0;
+    tailWeightDone = 0;
+    tailWeightTotal = 0;
+
+    for (std::uint64_t step = 0; step < tailStepCount; ++step)
+        tailWeightTotal += tailStage.getStepWeight (step);
+}
+
+void TwoStageFFTConvolver::waitForTailProcessing() noexcept
+{
+    while (tailStepsDone < tailStepCount)
+        runTailStep();
+}
+
+void TwoStageFFTConvolver::processTail() noexcept
+{
+    tailStage.process (tailStageInput.data(), tailPending.data(), tailBlockSize);
+}
+
+void TwoStageFFTConvolver::advanceTailProcessing (std::uint64_t completedHeadBlocks) noexcept
+{
+    // After head block j of the B in a tail block, the work done should be j / B of the whole, by weight: the next
+    // step runs while at least half of it fits below that share, i.e. while
+    // weightDone + weight (next) / 2 <= weightTotal * j / B.
+    const auto headBlocks = tailBlockSize / headBlockSize;
+
+    while (tailStepsDone < tailStepCount
+           && headBlocks * (2 * tailWeightDone + tailStage.getStepWeight (tailStepsDone))
+                  <= 2 * tailWeightTotal * completedHeadBlocks)
+        runTailStep();
+}
+
+void TwoStageFFTConvolver::runTailStep() noexcept
+{
+    tailStage.runStep (tailStepsDone, tailStageInput.data(), tailPending.data());
+    tailWeightDone += tailStage.getStepWeight (tailStepsDone);
+    ++tailStepsDone;
+}
+
+void TwoStageFFTConvolver::reset()
+{
+    headBlockSize = 0;
+    tailBlockSize = 0;
+    headIrLength = 0;
+    tail0IrLength = 0;
+    tailIrLength = 0;
+    tailBlockFill = 0;
+    finishedPosition = 0;
+    tailStepCount = 0;
+    tailStepsDone = 0;
+    tailWeightDone = 0;
+    tailWeightTotal = 0;
+
+    headStage.reset();
+    tail0Stage.reset();
+    tailStage.reset();
+
+    tail0Pending.clear();
+    tail0Finished.clear();
+    tailPending.clear();
+    tailFinished.clear();
+    tailBlockInput.clear();
+    tailStageInput.clear();
+
+    hasTail0Stage = false;
+    hasTailStage = false;
+}
+
+} // namespace fftconvolver

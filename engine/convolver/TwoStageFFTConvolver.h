@@ -1,0 +1,112 @@
+#pragma once
+
+#include "Buffer.h"
+#include "FFTConvolver.h"
+
+#include <cstdint>
+
+namespace fftconvolver
+{
+
+/** Zero-latency convolution with a long response at a moderate cost per call, on three partitioned convolvers:
+
+    - head stage:        response samples [0, T), partitions of H, run on every call;
+    - first tail stage:  samples [T, 2T), partitions of H, run once per completed head block of input;
+    - last tail stage:   samples [2T, irLength), partitions of T, run once per completed tail block of input,
+
+    with H = headBlockSize and T = tailBlockSize. The first tail stage's output for tail block k is added during
+    block k + 1 (a delay of T, its response offset); the last tail stage's output for block k is added during block
+    k + 2 (a delay of 2T), so the sum is the convolution with the whole response, sample for sample, without latency
+    and for any sequence of call lengths.
+
+    The last tail stage's result for block k is needed only at the end of block k + 1. Rather than computing it in
+    the call that completes block k, which would make that call many times longer than the others, its work (a
+    forward transform, one spectrum product per segment, an inverse transform, in steps of FFTConvolver::runStep,
+    the transforms in halves) is spread by weight over the head blocks of block k + 1. The output is bit for bit
+    that of running the same steps at once, and equals that of the last tail stage's process within float rounding.
+
+    Threads: init and reset allocate and free; they run on a preparing thread, never while another call runs.
+    updateIr and process allocate, free and lock nothing and run on the audio thread. All work runs on the calling
+    thread; an object is used by one thread at a time. */
+class TwoStageFFTConvolver
+{
+public:
+    TwoStageFFTConvolver() = default;
+    virtual ~TwoStageFFTConvolver();
+
+    TwoStageFFTConvolver (const TwoStageFFTConvolver&) = delete;
+    TwoStageFFTConvolver& operator= (const TwoStageFFTConvolver&) = delete;
+
+    /** The smaller block size, rounded up to a power of two, becomes the head block, the larger one the tail block.
+        Every sample up to irLength builds the stages, trailing zeros included, so that any later response of at most
+        irLength samples fits. Returns false when a block size is 0; irLength 0 leaves the convolver silent. */
+    bool init (std::uint64_t headBlockSize, std::uint64_t tailBlockSize, const float* ir, std::uint64_t irLength);
+
+    /** Loads a response of at most the init length in place. A stage that the new response does not reach is loaded
+        from fallback (at least the init length, the engine passes zeros) at the same offset and over the length it
+        had. The collected input and the pending outputs stay; spread work begun on the last tail stage is finished
+        first, with the response it began with. irLength 0 changes nothing. Returns false and changes nothing for a
+        response longer than the stages hold (the init length rounded up to whole partitions) or a convolver that
+        init gave no response. */
+    bool updateIr (const float* ir, const float* fallback, std::uint64_t irLength) noexcept;
+
+    /** Writes length output samples for length input samples. input and output are distinct arrays. */
+    void process (const float* input, float* output, std::uint64_t length) noexcept;
+
+    /** Back to the state of a new convolver, every buffer released. */
+    void reset();
+
+    std::uint64_t getHeadBlockSize() const noexcept { return headBlockSize; }
+    std::uint64_t getTailBlockSize() const noexcept { return tailBlockSize; }
+    std::uint64_t getHeadIrLength() const noexcept { return headIrLength; }
+    std::uint64_t getTail0IrLength() const noexcept { return tail0IrLength; }
+    std::uint64_t getTailIrLength() const noexcept { return tailIrLength; }
+    bool isTail0StageBuilt() const noexcept { return hasTail0Stage; }
+    bool isTailStageBuilt() const noexcept { return hasTailStage; }
+
+protected:
+    /** Called when tail block k is complete and copied to tailStageInput: begins the last tail stage's work on it,
+        which the following head blocks advance. Overriding both hooks with processTail and nothing gives the plain
+        timing, all of the work in the call that completes the block. */
+    virtual void startTailProcessing() noexcept;
+
+    /** Called before the result of the last tail stage is taken, at the end of block k + 1: completes what is left
+        of its work. */
+    virtual void waitForTailProcessing() noexcept;
+
+    /** The last tail stage's work in one go: tailStageInput into tailPending, tailBlockSize samples. */
+    void processTail() noexcept;
+
+private:
+    void advanceTailProcessing (std::uint64_t completedHeadBlocks) noexcept;
+    void runTailStep() noexcept;
+    std::uint64_t capacity() const noexcept;
+
+    std::uint64_t headBlockSize = 0;
+    std::uint64_t tailBlockSize = 0;
+    std::uint64_t headIrLength = 0;
+    std::uint64_t tail0IrLength = 0;
+    std::uint64_t tailIrLength = 0;
+    FFTConvolver headStage;
+    FFTConvolver tail0Stage;
+    Buffer<float> tail0Pending;
+    Buffer<float> tail0Finished;
+    FFTConvolver tailStage;
+    Buffer<float> tailPending;
+    Buffer<float> tailFinished;
+    Buffer<float> tailBlockInput;
+    std::uint64_t tailBlockFill = 0;
+    std::uint64_t finishedPosition = 0;
+    Buffer<float> tailStageInput;
+    bool hasTail0Stage = false;
+    bool hasTailStage = false;
+
+    /** The spread work of the last tail stage: the steps of FFTConvolver::runStep, tailStepsDone of
+        tailStepCount done, and their weights. tailStepsDone equals tailStepCount when no work is pending. */
+    std::uint64_t tailStepCount = 0;
+    std::uint64_t tailStepsDone = 0;
+    std::uint64_t tailWeightDone = 0;
+    std::uint64_t tailWeightTotal = 0;
+};
+
+} // namespace fftconvolver

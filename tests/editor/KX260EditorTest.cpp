@@ -1,0 +1,275 @@
+#include "EditorTestSupport.h"
+
+#include "ParameterIndex.h"
+
+#include <thread>
+
+namespace OVN::test
+{
+namespace
+{
+using Bounds = juce::Rectangle<int>;
+
+struct SliderRow
+{
+    const char* id;
+    int parameterIndex;
+    Bounds bounds;
+    bool linearVertical;
+    double movedValue; // a plain value the test moves the control to
+};
+
+// In the order the editor adds them, which is also the order of the control-value dump.
+const SliderRow sliderRows[] = {
+    { "Damper", ParameterIndex::damper, { 269, 78, 47, 119 }, true, 7.0 },
+    { "Material", ParameterIndex::material, { 420, 86, 75, 75 }, false, 3.0 },
+    { "Plate Mode", ParameterIndex::plateMode, { 788, 86, 75, 75 }, false, 1.0 },
+    { "Input", ParameterIndex::input, { 152, 72, 40, 235 }, true, 0.25 },
+    { "Input", ParameterIndex::input, { 137, 72, 60, 235 }, true, 0.75 },
+    { "Output", ParameterIndex::output, { 1092, 72, 40, 235 }, true, 0.125 },
+    { "Output", ParameterIndex::output, { 1076, 72, 60, 235 }, true, 0.875 },
+    { "Bass Cut", ParameterIndex::bassCut, { 258, 241, 75, 75 }, false, 0.5 },
+    { "Pre Delay", ParameterIndex::preDelay, { 953, 65, 75, 75 }, false, 0.25 },
+    { "Plate Size", ParameterIndex::plateSize, { 953, 154, 75, 75 }, false, 0.75 },
+    { "Mix", ParameterIndex::mix, { 953, 241, 75, 75 }, false, 0.5 },
+    { "EQ 1", ParameterIndex::eq1, { 400, 197, 115, 115 }, false, 0.25 },
+    { "EQ 2", ParameterIndex::eq2, { 583, 197, 115, 115 }, false, 0.625 },
+    { "EQ 3", ParameterIndex::eq3, { 767, 197, 115, 115 }, false, 1.0 },
+};
+
+float plainValue (juce::RangedAudioParameter& parameter)
+{
+    return parameter.convertFrom0to1 (parameter.getValue());
+}
+
+void setPlainValue (juce::RangedAudioParameter& parameter, float value)
+{
+    parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
+}
+
+bool showsArtwork (const KX260Editor& editor, const juce::Image& artwork)
+{
+    return editor.background.getImage() == artwork;
+}
+} // namespace
+
+TEST_F (EditorTest, TakesItsFixedSizeFromTheArtworkAndLaysOutTheBottomBar)
+{
+    EXPECT_EQ (editor->getBounds(), Bounds (0, 0, 1280, 385));
+    EXPECT_EQ (editor->bottomBarHeight, 29);
+
+    const std::pair<const juce::Component*, Bounds> frame[] = {
+        { &editor->background, { 0, 0, 1280, 356 } },
+        { &editor->about, { 0, 0, 1280, 356 } },
+        { &editor->bannerButton, { 2, 358, 171, 27 } },
+        { &editor->presetManager, { 780, 357, 120, 20 } },
+        { &editor->settingsButton, { 1234, 357, 23, 27 } },
+        { &editor->transparentButton, { 570, 30, 140, 35 } },
+    };
+
+    for (const auto& [component, bounds] : frame)
+        EXPECT_EQ (component->getBounds(), bounds) << component->getName();
+
+    // A host that resizes or moves the editor sees it return at once.
+    editor->setBounds (40, 30, 900, 300);
+    EXPECT_EQ (editor->getBounds(), Bounds (0, 0, 1280, 385));
+    EXPECT_EQ (editor->bannerButton.getBounds(), Bounds (2, 358, 171, 27));
+}
+
+TEST_F (EditorTest, PlacesEveryControlAtItsBoundsInFrontOfTheFrame)
+{
+    ASSERT_EQ (editor->sliders.size(), (int) std::size (sliderRows));
+    ASSERT_EQ (editor->sliderAttachments.size(), editor->sliders.size());
+
+    for (int i = 0; i < editor->sliders.size(); ++i)
+    {
+        const auto& row = sliderRows[i];
+        const auto* slider = editor->sliders[i];
+        SCOPED_TRACE (row.id);
+
+        EXPECT_EQ (slider->getComponentID(), row.id);
+        EXPECT_EQ (slider->getBounds(), row.bounds);
+        EXPECT_EQ (slider->getSliderStyle() == juce::Slider::LinearVertical, row.linearVertical);
+        EXPECT_EQ (slider->isEnabled(), i != 5) << "only the output LED strip is disabled";
+        EXPECT_EQ (slider->getMouseDragSensitivity(), 215);
+    }
+
+    ASSERT_EQ (editor->buttons.size(), 1);
+    EXPECT_EQ (editor->buttons[0]->getComponentID(), "Power");
+    EXPECT_EQ (editor->buttons[0]->getBounds(), Bounds (810, 32, 25, 25));
+    EXPECT_EQ (editor->damperDecButton->getBounds(), Bounds (240, 124, 28, 28));
+    EXPECT_EQ (editor->damperIncButton->getBounds(), Bounds (320, 124, 28, 28));
+
+    ASSERT_TRUE (editor->meters.contains (0));
+    EXPECT_EQ (editor->meters.size(), 1);
+    EXPECT_EQ (editor->meters[0]->getBounds(), Bounds (504, 81, 275, 86));
+    EXPECT_TRUE (editor->indicators.size() == 0);
+
+    // From back to front: the frame, then the product's controls in the order of construction.
+    const juce::Component* expectedOrder[] = {
+        &editor->about,
+        &editor->background,
+        &editor->bannerButton,
+        &editor->settingsButton,
+        &editor->presetManager,
+        &editor->transparentButton,
+        editor->buttons[0],
+        editor->sliders[0],
+        editor->sliders[1],
+        editor->sliders[2],
+        editor->damperDecButton.get(),
+        editor->damperIncButton.get(),
+        editor->sliders[3],
+        editor->sliders[4],
+        editor->sliders[5],
+        editor->sliders[6],
+        editor->sliders[7],
+        editor->sliders[8],
+        editor->sliders[9],
+        editor->sliders[10],
+        editor->sliders[11],
+        editor->sliders[12],
+        editor->sliders[13],
+        editor->meters[0],
+    };
+
+    ASSERT_EQ (editor->getNumChildComponents(), (int) std::size (expectedOrder));
+
+    for (int i = 0; i < editor->getNumChildComponents(); ++i)
+        EXPECT_EQ (editor->getChildComponent (i), expectedOrder[i]) << "child " << i;
+}
+
+TEST_F (EditorTest, BindsEveryControlToItsParameterBothWays)
+{
+    for (int i = 0; i < editor->sliders.size(); ++i)
+    {
+        const auto& row = sliderRows[i];
+        auto* slider = editor->sliders[i];
+        auto& parameter = getParameter (*processor, row.parameterIndex);
+        SCOPED_TRACE (row.id);
+
+        slider->setValue (row.movedValue, juce::sendNotificationSync);
+        EXPECT_FLOAT_EQ (plainValue (parameter), (float) row.movedValue);
+
+        setPlainValue (parameter, parameter.convertFrom0to1 (parameter.getDefaultValue()));
+        EXPECT_FLOAT_EQ ((float) slider->getValue(), parameter.convertFrom0to1 (parameter.getDefaultValue()));
+    }
+
+    // The LED strip follows its handle: both are bound to the same parameter.
+    editor->sliders[4]->setValue (0.3, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ ((float) editor->sliders[3]->getValue(), 0.3f);
+
+    auto& power = getParameter (*processor, ParameterIndex::power);
+    auto* toggle = editor->buttons[0];
+    EXPECT_TRUE (toggle->getToggleState());
+
+    setPlainValue (power, 0.0f);
+    EXPECT_FALSE (toggle->getToggleState());
+
+    GestureRecorder gestures (power);
+    toggle->setToggleState (true, juce::sendNotificationSync);
+    EXPECT_EQ (plainValue (power), 1.0f);
+    EXPECT_EQ (gestures.gestureStarts, 1);
+    EXPECT_EQ (gestures.gestureEnds, 1);
+}
+
+TEST_F (EditorTest, AnswersTheParameterIndexOfEachControl)
+{
+    for (int i = 0; i < editor->sliders.size(); ++i)
+        EXPECT_EQ (editor->getControlParameterIndex (*editor->sliders[i]), sliderRows[i].parameterIndex);
+
+    EXPECT_EQ (editor->getControlParameterIndex (*editor->buttons[0]), (int) ParameterIndex::power);
+    EXPECT_EQ (editor->getControlParameterIndex (editor->background), -1);
+    EXPECT_EQ (editor->getControlParameterIndex (*editor->damperIncButton), -1);
+
+    juce::Component unknown;
+    unknown.setComponentID ("Reverb Time");
+    EXPECT_EQ (editor->getControlParameterIndex (unknown), -1);
+}
+
+TEST_F (EditorTest, StepsTheDamperAsOneGestureWithinItsRange)
+{
+    auto& damper = getParameter (*processor, ParameterIndex::damper);
+
+    struct Step
+    {
+        float from;
+        bool up;
+        float to;
+        int gestures;
+    };
+
+    const Step steps[] = {
+        { 4.0f, true, 5.0f, 1 }, { 4.0f, false, 3.0f, 1 }, { 9.0f, true, 9.0f, 0 },
+        { 0.0f, false, 0.0f, 0 }, { 1.0f, false, 0.0f, 1 }, { 8.0f, true, 9.0f, 1 },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (juce::String (step.from) + (step.up ? " up" : " down"));
+        setPlainValue (damper, step.from);
+
+        GestureRecorder recorder (damper);
+        auto& button = step.up ? *editor->damperIncButton : *editor->damperDecButton;
+        button.onClick();
+
+        EXPECT_EQ (plainValue (damper), step.to);
+        EXPECT_EQ (recorder.gestureStarts, step.gestures);
+        EXPECT_EQ (recorder.gestureEnds, step.gestures);
+        EXPECT_EQ (recorder.valueChanges, step.gestures);
+        EXPECT_EQ (editor->sliders[0]->getValue(), (double) step.to) << "the damper strip follows";
+    }
+}
+
+TEST_F (EditorTest, SwapsTheArtworkWithPower)
+{
+    auto& power = getParameter (*processor, ParameterIndex::power);
+    ASSERT_TRUE (editor->backgroundOn.isValid());
+    ASSERT_TRUE (editor->backgroundOff.isValid());
+    EXPECT_EQ (editor->backgroundOn.getBounds(), Bounds (0, 0, 2560, 712));
+    EXPECT_EQ (editor->backgroundOff.getBounds(), Bounds (0, 0, 2560, 712));
+    EXPECT_FALSE (editor->backgroundOn == editor->backgroundOff);
+    EXPECT_TRUE (showsArtwork (*editor, editor->backgroundOn));
+
+    editor->buttons[0]->setToggleState (false, juce::sendNotificationSync);
+    EXPECT_TRUE (showsArtwork (*editor, editor->backgroundOff)) << "a click swaps it at once";
+
+    setPlainValue (power, 1.0f);
+    EXPECT_TRUE (showsArtwork (*editor, editor->backgroundOn));
+
+    // Host automation from another thread reaches the artwork on the message thread, shortly after.
+    std::thread automation ([&power] { power.setValueNotifyingHost (0.0f); });
+    automation.join();
+    EXPECT_TRUE (showsArtwork (*editor, editor->backgroundOn));
+    dispatchPendingMessages();
+    EXPECT_TRUE (showsArtwork (*editor, editor->backgroundOff));
+    EXPECT_FALSE (editor->buttons[0]->getToggleState());
+
+    // An editor opened with Power off starts with the power-off artwork and the switch off.
+    editor.reset();
+    editor = createEditor (*processor);
+    EXPECT_TRUE (showsArtwork (*editor, editor->backgroundOff));
+    EXPECT_FALSE (editor->buttons[0]->getToggleState());
+}
+
+TEST_F (EditorTest, BringsTheAboutPanelToTheFrontAndSendsItBack)
+{
+    auto& about = editor->about;
+    EXPECT_EQ (editor->getIndexOfChildComponent (&about), 0) << "hidden behind the artwork";
+    EXPECT_EQ (about.getName(), "About");
+    EXPECT_TRUE (about.isOpaque());
+    EXPECT_EQ (about.versionLabel.getText(), "VERSION 3.0.0 BUILD 332");
+    EXPECT_EQ (about.versionLabel.getPosition(), juce::Point<int> (85, 32));
+
+    editor->transparentButton.onClick();
+    EXPECT_EQ (editor->getIndexOfChildComponent (&about), editor->getNumChildComponents() - 1)
+        << "in front of every control";
+
+    about.mouseUp (makeMouseEvent (about.artwork, juce::ModifierKeys::rightButtonModifier));
+    EXPECT_EQ (editor->getIndexOfChildComponent (&about), 0);
+
+    editor->menu.handleMenuResult (Menu::aboutItem);
+    EXPECT_EQ (editor->getIndexOfChildComponent (&about), editor->getNumChildComponents() - 1);
+}
+
+} // namespace OVN::test

@@ -1,0 +1,81 @@
+#include "EditorTestSupport.h"
+
+#include "ParameterIndex.h"
+
+namespace OVN::test
+{
+namespace
+{
+class PresetManagerTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<KX260Processor> processor = createProcessor();
+};
+} // namespace
+
+TEST_F (PresetManagerTest, ListsTheFactoryProgramsWithNoSelection)
+{
+    PresetManager presets (*processor);
+    auto& box = presets.comboBox;
+
+    ASSERT_EQ (box.getNumItems(), 16);
+    EXPECT_EQ (box.getItemText (0), "Default");
+
+    for (int i = 0; i < box.getNumItems(); ++i)
+    {
+        EXPECT_EQ (box.getItemId (i), i + 1);
+        EXPECT_EQ (box.getItemText (i), processor->getProgramName (i));
+    }
+
+    EXPECT_EQ (box.getSelectedId(), 0);
+    EXPECT_EQ (box.getTextWhenNothingSelected(), "No preset Selected");
+    EXPECT_EQ (box.getText(), "");
+
+    presets.setBounds (780, 357, 120, 20);
+    EXPECT_EQ (box.getBounds(), juce::Rectangle<int> (0, 0, 120, 20));
+}
+
+TEST_F (PresetManagerTest, LoadsTheProgramAtTheChosenPosition)
+{
+    prepareAndProcessBlock (*processor);
+    PresetManager presets (*processor);
+
+    presets.comboBox.setSelectedItemIndex (3, juce::sendNotificationSync);
+    EXPECT_EQ (processor->getCurrentProgram(), 3);
+    EXPECT_EQ (presets.comboBox.getText(), "Infinite Gold");
+    auto& damper = getParameter (*processor, ParameterIndex::damper);
+    EXPECT_EQ (damper.convertFrom0to1 (damper.getValue()), 9.0f);
+
+    // Choosing the selected item again is no change of selection: the program does not load again.
+    damper.setValueNotifyingHost (0.0f);
+    presets.comboBox.setSelectedItemIndex (3, juce::sendNotificationSync);
+    EXPECT_EQ (damper.getValue(), 0.0f);
+}
+
+TEST_F (PresetManagerTest, LeavesOutProgramsWithoutAName)
+{
+    prepareAndProcessBlock (*processor);
+    processor->presets[1].name = {};
+    PresetManager presets (*processor);
+
+    ASSERT_EQ (presets.comboBox.getNumItems(), 15);
+    EXPECT_EQ (presets.comboBox.getItemText (1), processor->getProgramName (2));
+
+    // The position, not the program number, names the program that loads.
+    presets.comboBox.setSelectedItemIndex (1, juce::sendNotificationSync);
+    EXPECT_EQ (processor->getCurrentProgram(), 1);
+}
+
+TEST_F (EditorTest, OpensItsPresetSelectorWithNoSelection)
+{
+    prepareAndProcessBlock (*processor);
+    editor->presetManager.comboBox.setSelectedItemIndex (2, juce::sendNotificationSync);
+    EXPECT_EQ (processor->getCurrentProgram(), 2);
+
+    editor.reset();
+    editor = createEditor (*processor);
+    EXPECT_EQ (editor->presetManager.comboBox.getSelectedId(), 0);
+    EXPECT_EQ (editor->presetManager.comboBox.getText(), "");
+}
+
+} // namespace OVN::test

@@ -1,0 +1,374 @@
+#include "AllocationCounter.h"
+#include "ConvolutionReference.h"
+#include "convolver/TwoStageFFTConvolver.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+using fftconvolver::TwoStageFFTConvolver;
+using kx260::test::callLengths;
+using kx260::test::decayingNoise;
+using kx260::test::indicesBetween;
+using kx260::test::noise;
+using kx260::test::relativeError;
+using kx260::test::render;
+
+namespace
+{
+constexpr std::uint64_t head = 64;
+constexpr std::uint64_t tail = 512;
+
+/** The plain two-stage timing: the last tail stage's process, at once, in the call that completes a tail block. */
+class AtOnceConvolver : public TwoStageFFTConvolver
+{
+protected:
+    void startTailProcessing() noexcept override { processTail(); }
+    void waitForTailProcessing() noexcept override {}
+};
+
+/** The steps that the product spreads, all run in the call that completes a tail block. */
+class StepsAtOnceConvolver : public TwoStageFFTConvolver
+{
+protected:
+    void startTailProcessing() noexcept override
+    {
+        TwoStageFFTConvolver::startTailProcessing();
+        TwoStageFFTConvolver::waitForTailProcessing();
+    }
+};
+} // namespace
+
+// irLength, callLength (0: a random mix)
+using TwoStageCase = std::tuple<std::uint64_t, std::uint64_t>;
+
+class TwoStageAccuracy : public ::testing::TestWithParam<TwoStageCase>
+{
+};
+
+TEST_P (TwoStageAccuracy, MatchesTheDirectConvolution)
+{
+    const auto [irLength, callLength] = GetParam();
+    const auto ir = decayingNoise (irLength, 21);
+    const auto input = noise (irLength + 3 * tail + 700, 22);
+
+    TwoStageFFTConvolver convolver;
+    ASSERT_TRUE (convolver.init (head, tail, ir.data(), ir.size()));
+    const auto output = render (convolver, input, callLengths (input.size(), callLength));
+
+    EXPECT_LE (relativeError (output, input, ir, indicesBetween (0, input.size())), 1e-5);
+}
+
+// Around the stage borders: T, 2T, 3T + 5, and well into the last tail stage.
+INSTANTIATE_TEST_SUITE_P (Table, TwoStageAccuracy,
+                          ::testing::Combine (::testing::Values (1, 63, 512, 513, 1024, 1025, 1541, 5000),
+                                              ::testing::Values (1, 37, 64, 200, 512, 1500, 0)));
+
+class TwoStageLongResponse : public ::testing::TestWithParam<std::uint64_t>
+{
+};
+
+TEST_P (TwoStageLongResponse, MatchesTheDirectConvolutionOverTenSeconds)
+{
+    // 10 s at 48 kHz, the longest tail, in the product's tail block; a few hundred samples checked, spread evenly
+    // and on both sides of every border between the stages and between the last stage's segments near the start.
+    constexpr std::uint64_t tailBlock = 8192;
+    const auto ir = decayingNoise (480033, 23);
+    const auto input = noise (ir.size() + 3 * tailBlock, 24);
+
+    TwoStageFFTConvolver convolver;
+    ASSERT_TRUE (convolver.init (128, tailBlock, ir.data(), ir.size()));
+    const auto output = render (convolver, input, callLengths (input.size(), GetParam(), 3000));
+
+    std::vector<std::uint64_t> indices;
+
+    for (std::uint64_t i = 0; i < input.size(); i += input.size() / 300)
+        indices.push_back (i);
+
+    for (std::uint64_t border = tailBlock; border <= 6 * tailBlock; border += tailBlock)
+        for (auto i = border - 2; i < border + 2; ++i)
+            indices.push_back (i);
+
+    indices.push_back (input.size() - 1);
+    EXPECT_LE (relativeError (output, input, ir, indices), 1e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P (CallLengths, TwoStageLongResponse, ::testing::Values (1, 0, 8193));
+
+TEST (TwoStageFFTConvolver, TheSmallerBlockSizeBecomesTheHead)
+{
+    const std::vector<float> ir (5000, 0.25f);
+    TwoStageFFTConvolver convolver;
+
+    ASSERT_TRUE (convolver.init (1000, 100, ir.data(), ir.size()));
+    EXPECT_EQ (convolver.getHeadBlockSize(), 128u);
+    EXPECT_EQ (convolver.getTailBlockSize(), 1024u);
+
+    EXPECT_FALSE (convolver.init (0, 100, ir.data(), ir.size()));
+    EXPECT_FALSE (convolver.init (100, 0, ir.data(), ir.size()));
+}
+
+// irLength, head stage length, first tail stage length, last tail stage length (T = 1024)
+using StageCase = std::tuple<std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t>;
+
+class TwoStageStages : public ::testing::TestWithParam<StageCase>
+{
+};
+
+TEST_P (TwoStageStages, SplitTheResponseAtOneAndTwoTailBlocks)
+{
+    const auto [irLength, headLength, tail0Length, tailLength] = GetParam();
+    const std::vector<float> ir (irLength, 0.25f);
+
+    TwoStageFFTConvolver convolver;
+    ASSERT_TRUE (convolver.init (128, 1024, ir.data(), ir.size()));
+    EXPECT_EQ (convolver.getHeadIrLength(), headLength);
+    EXPECT_EQ (convolver.getTail0IrLength(), tail0Length);
+    EXPECT_EQ (convolver.getTailIrLength(), tailLength);
+    EXPECT_EQ (convolver.isTail0StageBuilt(), tail0Length > 0);
+    EXPECT_EQ (convolver.isTailStageBuilt(), tailLength > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Borders, TwoStageStages,
+                          ::testing::Values (StageCase { 0, 0, 0, 0 }, StageCase { 1000, 1000, 0, 0 },
+                                             StageCase { 1024, 1024, 0, 0 }, StageCase { 1025, 1024, 1, 0 },
+                                             StageCase { 2048, 1024, 1024, 0 }, StageCase { 2049, 1024, 1024, 1 },
+                                             StageCase { 5000, 1024, 1024, 2952 }));
+
+TEST (TwoStageFFTConvolver, AnEmptyResponseGivesSilence)
+{
+    TwoStageFFTConvolver convolver;
+    ASSERT_TRUE (convolver.init (head, tail, nullptr, 0));
+
+    const auto input = noise (2000, 25);
+    const auto output = render (convolver, input, callLengths (input.size(), 0));
+    EXPECT_EQ (std::count (output.begin(), output.end(), 0.0f), 2000);
+}
+
+TEST (TwoStageFFTConvolver, AUnitImpulseDelaysTheInputByItsPosition)
+{
+    const auto input = noise (3 * tail + 2000, 26);
+
+    for (std::uint64_t position : { std::uint64_t { 0 }, tail, 2 * tail, 3 * tail + 5 })
+    {
+        std::vector<float> ir (position + 1, 0.0f);
+        ir[position] = 1.0f;
+
+        for (std::uint64_t callLength : { 1, 64, 37, 0 })
+        {
+            TwoStageFFTConvolver convolver;
+            ASSERT_TRUE (convolver.init (head, tail, ir.data(), ir.size()));
+            const auto output = render (convolver, input, callLengths (input.size(), callLength));
+
+            for (std::uint64_t i = 0; i < input.size(); ++i)
+                ASSERT_NEAR (output[i], i >= position ? input[i - position] : 0.0f, 1e-6f)
+                    << "impulse at " << position << ", calls of " << callLength << ", sample " << i;
+        }
+    }
+}
+
+TEST (TwoStageFFTConvolver, UpdateIrShortensLengthensBackAndZeroes)
+{
+    // Built for a long response; each update lands in tail block m = 4, 10, 16. The last tail stage's output for block
+    // m, added during block m + 2, still carries the overlap of its block m - 1, computed with the old response; from
+    // tail block m + 3 on the output is the convolution of the whole input with the new response: the stages keep
+    // their input history in order.
+    const auto longIr = decayingNoise (3 * tail + 300, 27);
+    const auto shortIr = decayingNoise (300, 28);
+    const auto otherLongIr = decayingNoise (3 * tail + 100, 29);
+    const std::vector<float> zeros (longIr.size(), 0.0f);
+    const auto input = noise (22 * tail, 30);
+
+    TwoStageFFTConvolver convolver;
+    ASSERT_TRUE (convolver.init (head, tail, longIr.data(), longIr.size()));
+
+    std::vector<float> output (input.size());
+    std::uint64_t position = 0;
+    auto runTo = [&] (std::uint64_t end)
+    {
+        for (const auto n : callLengths (end - position, 0, 150))
+        {
+            convolver.process (input.data() + position, output.data() + position, n);
+            position += n;
+        }
+    };
+
+    runTo (4 * tail + 77);
+    EXPECT_LE (relativeError (output, input, longIr, indicesBetween (0, position)), 1e-5);
+
+    EXPECT_TRUE (convolver.updateIr (shortIr.data(), zeros.data(), shortIr.size()));
+    EXPECT_EQ (convolver.getHeadIrLength(), 300u);
+    runTo (10 * tail + 5);
+    EXPECT_LE (relativeError (output, input, shortIr, indicesBetween (7 * tail, position)), 1e-5);
+
+    EXPECT_TRUE (convolver.updateIr (otherLongIr.data(), zeros.data(), otherLongIr.size()));
+    runTo (16 * tail + 400);
+    EXPECT_LE (relativeError (output, input, otherLongIr, indicesBetween (13 * tail, position)), 1e-5);
+
+    EXPECT_TRUE (convolver.updateIr (zeros.data(), zeros.data(), zeros.size()));
+    runTo (input.size());
+    EXPECT_EQ (std::count (output.begin() + 19 * tail, output.end(), 0.0f), static_cast<long> (3 * tail));
+}
+
+TEST (TwoStageFFTConvolver, UpdateIrOfNothingChangesNothingAndALongerResponseIsRefused)
+{
+    const auto ir = decayingNoise (2 * tail + 100, 31);
+    const auto longer = decayingNoise (3 * tail, 32);
+    const auto input = noise (4 * tail, 33);
+    const auto calls = callLengths (input.size(), 0);
+
+    TwoStageFFTConvolver updated, untouched;
+    updated.init (head, tail, ir.data(), ir.size());
+    untouched.init (head, tail, ir.data(), ir.size());
+
+    EXPECT_TRUE (updated.updateIr (nullptr, nullptr, 0));
+    EXPECT_FALSE (updated.updateIr (longer.data(), longer.data(), 2 * tail + 513));
+    EXPECT_EQ (render (updated, input, calls), render (untouched, input, calls));
+
+    TwoStageFFTConvolver empty;
+    EXPECT_FALSE (empty.updateIr (ir.data(), ir.data(), ir.size()));
+}
+
+TEST (TwoStageFFTConvolver, ProcessOfNoSamplesChangesNothing)
+{
+    const auto ir = decayingNoise (3 * tail, 34);
+    const auto input = noise (3 * tail, 35);
+
+    TwoStageFFTConvolver plain, interrupted;
+    plain.init (head, tail, ir.data(), ir.size());
+    interrupted.init (head, tail, ir.data(), ir.size());
+
+    const auto expected = render (plain, input, { tail, 2 * tail });
+    std::vector<float> output (input.size());
+    interrupted.process (input.data(), output.data(), tail);
+    interrupted.process (input.data() + tail, output.data() + tail, 0);
+    interrupted.process (input.data() + tail, output.data() + tail, 2 * tail);
+
+    EXPECT_EQ (output, expected);
+}
+
+TEST (TwoStageFFTConvolver, ResetReleasesEverythingThatInitMade)
+{
+    const auto ir = decayingNoise (5 * tail, 36);
+    const auto input = noise (3 * tail, 37);
+    TwoStageFFTConvolver convolver;
+    std::size_t kept = 0;
+
+    // FFTW keeps its wisdom for the process once it has planned a size: plan it once before counting.
+    convolver.init (head, tail, ir.data(), ir.size());
+    convolver.reset();
+
+    {
+        kx260::test::AllocationCounter counter;
+        convolver.init (head, tail, ir.data(), ir.size());
+        kept = counter.allocations() - counter.frees();
+    }
+
+    render (convolver, input, callLengths (input.size(), 0));
+    kx260::test::AllocationCounter counter;
+    convolver.reset();
+
+    EXPECT_GT (kept, 0u);
+    EXPECT_EQ (counter.frees(), kept);
+    EXPECT_EQ (counter.allocations(), 0u);
+    EXPECT_FALSE (convolver.isTailStageBuilt());
+}
+
+// headBlockSize, tailBlockSize, irLength
+using SpreadCase = std::tuple<std::uint64_t, std::uint64_t, std::uint64_t>;
+
+class TwoStageSpread : public ::testing::TestWithParam<SpreadCase>
+{
+};
+
+TEST_P (TwoStageSpread, GivesTheOutputOfTheLastTailStageComputedAtOnce)
+{
+    // Spread and steps at once run the same operations in the same order on the same data: only the calls in which
+    // the steps run differ, so the outputs are equal bit for bit. The plain timing runs the last tail stage's
+    // process, whose transforms are FFTW's whole ones rather than two halves joined, so it agrees within the float
+    // rounding of the transforms (measured: up to 1.5e-7 of the peak; single precision over log2 N = 14 stages allows
+    // about 14 x 6e-8). An update mid-stream finishes begun work with the old response.
+    const auto [headSize, tailSize, irLength] = GetParam();
+    const auto ir = decayingNoise (irLength, 38);
+    const auto other = decayingNoise (irLength - irLength / 3, 39);
+    const std::vector<float> zeros (irLength, 0.0f);
+    const auto input = noise (irLength + 6 * tailSize, 40);
+
+    TwoStageFFTConvolver spread;
+    StepsAtOnceConvolver stepsAtOnce;
+    AtOnceConvolver atOnce;
+    std::vector<TwoStageFFTConvolver*> convolvers { &spread, &stepsAtOnce, &atOnce };
+    std::vector<std::vector<float>> outputs (convolvers.size(), std::vector<float> (input.size()));
+
+    for (auto* convolver : convolvers)
+        ASSERT_TRUE (convolver->init (headSize, tailSize, ir.data(), ir.size()));
+
+    std::uint64_t position = 0;
+    bool updated = false;
+
+    for (auto n : callLengths (input.size(), 0, tailSize + tailSize / 3))
+    {
+        for (std::size_t c = 0; c < convolvers.size(); ++c)
+        {
+            if (! updated && position > input.size() / 2)
+                convolvers[c]->updateIr (other.data(), zeros.data(), other.size());
+
+            convolvers[c]->process (input.data() + position, outputs[c].data() + position, n);
+        }
+
+        updated = updated || position > input.size() / 2;
+        position += n;
+    }
+
+    EXPECT_EQ (outputs[0], outputs[1]);
+
+    float peak = 0.0f, difference = 0.0f;
+
+    for (std::uint64_t i = 0; i < input.size(); ++i)
+    {
+        peak = std::max (peak, std::abs (outputs[2][i]));
+        difference = std::max (difference, std::abs (outputs[0][i] - outputs[2][i]));
+    }
+
+    EXPECT_LE (difference, 1e-6f * peak);
+}
+
+INSTANTIATE_TEST_SUITE_P (BlockSizes, TwoStageSpread,
+                          ::testing::Values (SpreadCase { 64, 1024, 20000 },  // 16 head blocks, 18 segments
+                                             SpreadCase { 64, 256, 3000 },    // 4 head blocks
+                                             SpreadCase { 128, 512, 1025 },   // one segment in the last stage
+                                             SpreadCase { 256, 512, 4000 },   // 2 head blocks
+                                             SpreadCase { 512, 512, 4000 })); // head block = tail block
+
+TEST (TwoStageFFTConvolver, ProcessAndUpdateIrNeitherAllocateNorFree)
+{
+    const auto ir = decayingNoise (6 * tail, 41);
+    const auto other = decayingNoise (200, 42);
+    const std::vector<float> zeros (ir.size(), 0.0f);
+    const auto input = noise (12 * tail, 43);
+    std::vector<float> output (input.size());
+
+    TwoStageFFTConvolver convolver;
+    convolver.init (head, tail, ir.data(), ir.size());
+
+    const auto calls = callLengths (input.size(), 0, 900);
+    kx260::test::AllocationCounter counter;
+    std::uint64_t position = 0;
+
+    for (auto n : calls)
+    {
+        if (position > 4 * tail && position < 4 * tail + 900)
+            convolver.updateIr (other.data(), zeros.data(), other.size());
+
+        if (position > 8 * tail && position < 8 * tail + 900)
+            convolver.updateIr (ir.data(), zeros.data(), ir.size());
+
+        convolver.process (input.data() + position, output.data() + position, n);
+        position += n;
+    }
+
+    const auto allocations = counter.allocations();
+    const auto frees = counter.frees();
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (frees, 0u);
+}

@@ -1,0 +1,199 @@
+#include "KX260Presets.h"
+#include "ParameterIndex.h"
+#include "ProcessorFixture.h"
+
+using namespace kx260::test;
+using namespace OVN;
+
+namespace
+{
+class ProgramTest : public ProcessorTest
+{
+protected:
+    ProgramTest()
+    {
+        prepare();
+        processBlock();
+    }
+
+    /** The normalised value a parameter takes for a normalised program value: choices and Damper snap to steps. */
+    float snapped (int index, float value) const
+    {
+        auto& p = parameter (index);
+        return p.convertTo0to1 (p.convertFrom0to1 (value));
+    }
+
+    void expectProgramValues (int program) const
+    {
+        const auto& preset = processor->presets[program];
+
+        for (int index = 0; index < numParameterIndices; ++index)
+            EXPECT_EQ (parameter (index).getValue(), snapped (index, preset.values[index]))
+                << preset.name << ": " << processor->parameterIds[index];
+    }
+};
+
+class GestureCount final : private juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit GestureCount (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
+    ~GestureCount() override { parameter.removeListener (this); }
+
+    int gestures = 0, values = 0;
+
+private:
+    void parameterValueChanged (int, float) override { ++values; }
+    void parameterGestureChanged (int, bool) override { ++gestures; }
+
+    juce::AudioProcessorParameter& parameter;
+};
+} // namespace
+
+TEST_F (ProcessorTest, SixteenProgramsByNameWithClampedIndices)
+{
+    const char* names[] = { "Default",         "Old School Mono",     "Classic Steel",   "Infinite Gold",
+                            "Tigh Silver",     "Small And Metallic",  "Rusty Bronze",    "Small Studio",
+                            "Large Factory",   "Stereo Stadium",      "Singing Drums",   "Titanium Drum Plate",
+                            "Intimate Vocals", "Spot On Vocals",      "Airy Vocals",     "Tasty Synth" };
+
+    ASSERT_EQ (processor->getNumPrograms(), 16);
+    EXPECT_EQ (processor->numPresets, 16);
+
+    for (int i = 0; i < 16; ++i)
+    {
+        EXPECT_EQ (processor->getProgramName (i), names[i]);
+        EXPECT_EQ (processor->presets[i].number, i);
+        EXPECT_EQ (processor->presets[i].numValues, 13);
+        EXPECT_EQ (processor->presets[i].values[power], 1.0f) << names[i];
+    }
+
+    EXPECT_EQ (processor->getProgramName (4), "Tigh Silver");
+    EXPECT_EQ (processor->getProgramName (-3), "Default");
+    EXPECT_EQ (processor->getProgramName (40), "Tasty Synth");
+    EXPECT_TRUE (processor->presets[16].name.isEmpty());
+
+    processor->changeProgramName (4, "Renamed");
+    EXPECT_EQ (processor->getProgramName (4), "Tigh Silver");
+}
+
+TEST_F (ProgramTest, SelectingAProgramSetsEveryParameter)
+{
+    processor->setCurrentProgram (2);
+
+    EXPECT_EQ (processor->getCurrentProgram(), 2);
+    expectProgramValues (2);
+    EXPECT_EQ (plainValue (damper), 3.0f);
+    EXPECT_EQ (parameter (plateMode).getCurrentValueAsText(), "Stereo");
+    EXPECT_EQ (plainValue (input), 0.600307f);
+
+    for (int program = 0; program < 16; ++program)
+    {
+        processor->setCurrentProgram (program);
+        EXPECT_EQ (processor->getCurrentProgram(), program);
+        expectProgramValues (program);
+    }
+}
+
+TEST_F (ProgramTest, ProgramValuesSelectTheirPlainSteps)
+{
+    struct Case
+    {
+        int program;
+        float plateMode, material, damper;
+    };
+
+    const Case cases[] = {
+        { 0, 2, 0, 4 }, { 1, 0, 0, 4 }, { 3, 1, 4, 9 }, { 4, 1, 3, 0 }, { 5, 1, 1, 3 }, { 6, 1, 2, 2 },
+        { 8, 1, 3, 6 }, { 11, 2, 5, 3 }, { 12, 1, 1, 1 }, { 13, 0, 1, 3 },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor->setCurrentProgram (c.program);
+        EXPECT_EQ (plainValue (plateMode), c.plateMode) << c.program;
+        EXPECT_EQ (plainValue (material), c.material) << c.program;
+        EXPECT_EQ (plainValue (damper), c.damper) << c.program;
+    }
+}
+
+TEST_F (ProgramTest, IndicesOutsideTheTableSelectTheNearestProgram)
+{
+    processor->setCurrentProgram (99);
+    EXPECT_EQ (processor->getCurrentProgram(), 15);
+    expectProgramValues (15);
+
+    processor->setCurrentProgram (-5);
+    EXPECT_EQ (processor->getCurrentProgram(), 0);
+    expectProgramValues (0);
+}
+
+TEST_F (ProgramTest, SelectionNotifiesTheHostWithoutAGestureAndTheEngineFollowsAtTheNextBlock)
+{
+    GestureCount mixEvents (parameter (mix));
+    log.clear();
+    processor->setCurrentProgram (9);
+
+    EXPECT_EQ (mixEvents.values, 1);
+    EXPECT_EQ (mixEvents.gestures, 0);
+    EXPECT_TRUE (log.parameters.empty());
+
+    processBlock();
+    ASSERT_FALSE (log.parameters.empty());
+    EXPECT_EQ (log.parameters.back().index, mix);
+    EXPECT_EQ (log.parameters.back().value, 0.2394f);
+}
+
+TEST_F (ProcessorTest, TheFirstSelectionBeforeTheFirstBlockIsDropped)
+{
+    const auto selectionTakesEffect = [this] (int program)
+    {
+        const auto before = normalisedValues (*processor);
+        const auto currentBefore = processor->getCurrentProgram();
+        processor->setCurrentProgram (program);
+        const auto changed = normalisedValues (*processor) != before;
+        EXPECT_EQ (changed, processor->getCurrentProgram() != currentBefore) << program;
+        return changed;
+    };
+
+    // After construction: dropped, then taken.
+    EXPECT_FALSE (selectionTakesEffect (2));
+    EXPECT_FALSE (processor->waitingForFirstBlock);
+    EXPECT_TRUE (selectionTakesEffect (2));
+
+    // The first preparation waits again for the first block: its first selection is dropped as well.
+    prepare();
+    EXPECT_FALSE (selectionTakesEffect (3));
+    EXPECT_TRUE (selectionTakesEffect (3));
+
+    // After a block, and after later preparations, every selection counts.
+    processBlock();
+    prepare (44100.0, 128);
+    EXPECT_TRUE (selectionTakesEffect (5));
+}
+
+TEST_F (ProcessorTest, TheFirstSelectionAfterTheFirstPreparationIsDropped)
+{
+    prepare();
+    processor->setCurrentProgram (7);
+
+    EXPECT_EQ (processor->getCurrentProgram(), 0);
+    EXPECT_EQ (plainValue (damper), 4.0f);
+
+    processor->setCurrentProgram (7);
+    EXPECT_EQ (processor->getCurrentProgram(), 7);
+    EXPECT_EQ (plainValue (damper), 0.0f);
+}
+
+TEST_F (ProgramTest, AProgramSavedAndRestoredKeepsItsValuesButNotItsNumber)
+{
+    processor->setCurrentProgram (9);
+    const auto state = stateOf (*processor);
+
+    DspLog otherLog;
+    auto other = makeProcessor (otherLog);
+    other->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+
+    EXPECT_EQ (normalisedValues (*other), normalisedValues (*processor));
+    EXPECT_EQ (other->getCurrentProgram(), 0);
+    EXPECT_EQ (parameterOf (*other, mix).getValue(), 0.2394f);
+}
