@@ -17,6 +17,10 @@ constexpr int blockSize = 512;
 // cross-fades for another; after this much silence a changed plug-in sounds like one that started with the values.
 constexpr int settleSamples = static_cast<int> (3.0 * sampleRate);
 
+// A preparation mutes the output for a second with one output channel, half a second with two, and then releases
+// the mute with a 50 ms glide.
+constexpr int unmuteSamples = static_cast<int> (1.2 * sampleRate);
+
 juce::AudioProcessor::BusesLayout makeLayout (int numInputs, int numOutputs)
 {
     juce::AudioProcessor::BusesLayout layout;
@@ -106,8 +110,9 @@ protected:
         return std::make_unique<OVN::HostedPlugin> (std::move (instance));
     }
 
-    /** Loads an instance, prepares it for stereo to stereo and runs a block of silence, after which both formats
-        report what the plug-in holds and a program selection is no longer the first one, which the plug-in drops. */
+    /** Loads an instance, prepares it for stereo to stereo and runs silence until the mute that follows a
+        preparation has lifted. By then both formats report what the plug-in holds, and a program selection is no
+        longer the first one, which the plug-in drops. */
     std::unique_ptr<OVN::HostedPlugin> loadRunning()
     {
         auto plugin = load();
@@ -121,7 +126,7 @@ protected:
             return nullptr;
         }
 
-        plugin->processSilence (blockSize);
+        plugin->processSilence (unmuteSamples);
         return plugin;
     }
 
@@ -241,6 +246,7 @@ TEST_P (PluginInHost, AcceptsMonoAndStereoInputsButNotStereoToMono)
         EXPECT_EQ (plugin->getInstance().getTotalNumInputChannels(), c.numInputs);
         EXPECT_EQ (plugin->getInstance().getTotalNumOutputChannels(), c.numOutputs);
 
+        plugin->processSilence (unmuteSamples);
         auto audio = makeNoiseBurst (plugin->getNumChannels(), blockSize * 8, blockSize * 40);
         audio.clear (c.numInputs, audio.getNumChannels() - c.numInputs);
         plugin->process (audio);
