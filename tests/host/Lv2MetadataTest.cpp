@@ -2,8 +2,11 @@
 #include "PluginBundles.h"
 
 #include <gtest/gtest.h>
+#include <lilv/lilv.h>
 
 #include <cstdlib>
+#include <map>
+#include <memory>
 
 namespace
 {
@@ -95,5 +98,113 @@ TEST_F (Lv2Metadata, ListsTheFactoryProgramsAsPresets)
     listed.sortNatural();
     wanted.sortNatural();
     EXPECT_EQ (listed.joinIntoString (", "), wanted.joinIntoString (", "));
+}
+
+using World = std::unique_ptr<LilvWorld, decltype (&lilv_world_free)>;
+using Node = std::unique_ptr<LilvNode, decltype (&lilv_node_free)>;
+using Nodes = std::unique_ptr<LilvNodes, decltype (&lilv_nodes_free)>;
+
+/** What lilv, the library of LV2 hosts, reads from the bundle about one parameter: its range and default and its
+    scale points, label by value. */
+struct Lv2Parameter
+{
+    float minimum = -1, maximum = -1, defaultValue = -1;
+    std::map<float, juce::String> scalePoints;
+};
+
+/** The plug-in's writable parameters by label. */
+std::map<juce::String, Lv2Parameter> readLv2Parameters()
+{
+    const World world (lilv_world_new(), lilv_world_free);
+    const auto uri = [&world] (const char* text) { return Node (lilv_new_uri (world.get(), text), lilv_node_free); };
+
+    const auto bundlePath = juce::File::addTrailingSeparator (lv2Bundle.getFile().getFullPathName());
+    lilv_world_load_bundle (world.get(), Node (lilv_new_file_uri (world.get(), nullptr, bundlePath.toRawUTF8()),
+                                               lilv_node_free).get());
+
+    const auto label = uri ("http://www.w3.org/2000/01/rdf-schema#label");
+    const auto value = uri ("http://www.w3.org/1999/02/22-rdf-syntax-ns#value");
+    const auto minimum = uri ("http://lv2plug.in/ns/lv2core#minimum");
+    const auto maximum = uri ("http://lv2plug.in/ns/lv2core#maximum");
+    const auto defaultValue = uri ("http://lv2plug.in/ns/lv2core#default");
+    const auto scalePoint = uri ("http://lv2plug.in/ns/lv2core#scalePoint");
+
+    const auto get = [&world] (const LilvNode* subject, const Node& predicate) {
+        return Node (lilv_world_get (world.get(), subject, predicate.get(), nullptr), lilv_node_free);
+    };
+    const auto getFloat = [&get] (const LilvNode* subject, const Node& predicate) {
+        const auto node = get (subject, predicate);
+        return node != nullptr ? lilv_node_as_float (node.get()) : -1.0f;
+    };
+    const auto getString = [&get] (const LilvNode* subject, const Node& predicate) {
+        const auto node = get (subject, predicate);
+        return node != nullptr ? juce::String::fromUTF8 (lilv_node_as_string (node.get())) : juce::String();
+    };
+    const auto find = [&world] (const LilvNode* subject, const Node& predicate) {
+        return Nodes (lilv_world_find_nodes (world.get(), subject, predicate.get(), nullptr), lilv_nodes_free);
+    };
+
+    // Asking the plug-in for a value makes lilv load its data, dsp.ttl.
+    std::map<juce::String, Lv2Parameter> parameters;
+    const auto* plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world.get()), uri (KX260_LV2_URI).get());
+
+    if (plugin == nullptr)
+        return parameters;
+
+    const auto writable = uri ("http://lv2plug.in/ns/ext/patch#writable");
+    const Nodes properties (lilv_plugin_get_value (plugin, writable.get()), lilv_nodes_free);
+
+    LILV_FOREACH (nodes, i, properties.get())
+    {
+        const auto* property = lilv_nodes_get (properties.get(), i);
+        auto& parameter = parameters[getString (property, label)];
+        parameter.minimum = getFloat (property, minimum);
+        parameter.maximum = getFloat (property, maximum);
+        parameter.defaultValue = getFloat (property, defaultValue);
+        const auto points = find (property, scalePoint);
+
+        LILV_FOREACH (nodes, j, points.get())
+        {
+            const auto* point = lilv_nodes_get (points.get(), j);
+            parameter.scalePoints[getFloat (point, value)] = getString (point, label);
+        }
+    }
+
+    return parameters;
+}
+
+// LV2 declares a parameter in its plain units, and a host maps scale points, like values, through the range: a
+// choice's labels must sit at its indices. Damper, an integer parameter, has a range and no labels.
+TEST (Lv2Parameters, RangesDefaultsAndScalePointsAreInPlainUnits)
+{
+    const std::map<juce::String, juce::StringArray> choices {
+        { "Power", { "Off", "On" } },
+        { "Plate Mode", { "Mono", "Mono2Stereo", "Stereo" } },
+        { "Material", { "Steel", "Aluminum", "Bronze", "Silver", "Gold", "Titanium" } },
+    };
+
+    const auto parameters = readLv2Parameters();
+    EXPECT_EQ (parameters.size(), static_cast<size_t> (expected::numParameters));
+
+    for (const auto& want : expected::parameters)
+    {
+        SCOPED_TRACE (want.name);
+        const auto found = parameters.find (want.name);
+        ASSERT_NE (found, parameters.end());
+        const auto& parameter = found->second;
+        const auto maximum = want.numSteps > 0 ? static_cast<float> (want.numSteps - 1) : 1.0f;
+
+        EXPECT_EQ (parameter.minimum, 0.0f);
+        EXPECT_EQ (parameter.maximum, maximum);
+        EXPECT_FLOAT_EQ (parameter.defaultValue, want.defaultValue * maximum);
+
+        std::map<float, juce::String> scalePoints;
+
+        if (const auto labels = choices.find (want.name); labels != choices.end())
+            for (int k = 0; k < labels->second.size(); ++k)
+                scalePoints[static_cast<float> (k)] = labels->second[k];
+
+        EXPECT_EQ (parameter.scalePoints, scalePoints);
+    }
 }
 } // namespace

@@ -193,8 +193,9 @@ TEST_P (PluginInHost, ShowsTheThirteenParametersAtTheirDefaults)
             EXPECT_EQ (parameter->getNumSteps(), want.numSteps);
         }
 
-        // LV2 has no call that turns a value into the plug-in's text: JUCE's LV2 host makes up its own.
-        if (! GetParam().isLv2())
+        // LV2 has no call that turns a value into the plug-in's text: JUCE's LV2 host shows the labels of a
+        // choice's scale points and makes up its own texts for other parameters.
+        if (! GetParam().isLv2() || parameter->isDiscrete())
         {
             EXPECT_EQ (parameter->getCurrentValueAsText(), want.defaultText);
         }
@@ -254,6 +255,54 @@ TEST_P (PluginInHost, AcceptsMonoAndStereoInputsButNotStereoToMono)
         EXPECT_TRUE (allFinite (audio));
         EXPECT_GT (rms (audio, c.numOutputs, 0, audio.getNumSamples()), 1e-3f);
     }
+}
+
+TEST_P (PluginInHost, ChoosesAPlateModeByItsLabel)
+{
+    // Renders a burst of noise on the left input alone after choosing the Plate Mode labels in turn, as a host's
+    // menu chooses them, and reads the right output.
+    const auto renderAfterChoosing = [this] (std::initializer_list<const char*> labels)
+    {
+        const auto plugin = loadRunning();
+        juce::AudioBuffer<float> audio;
+
+        if (plugin == nullptr)
+            return audio;
+
+        auto* plateMode = plugin->findParameter ("Plate Mode");
+
+        if (plateMode == nullptr)
+        {
+            ADD_FAILURE() << "no Plate Mode";
+            return audio;
+        }
+
+        for (const auto* label : labels)
+        {
+            plateMode->beginChangeGesture();
+            plateMode->setValueNotifyingHost (plateMode->getValueForText (label));
+            plateMode->endChangeGesture();
+            plugin->processSilence (settleSamples);
+            EXPECT_EQ (plateMode->getCurrentValueAsText(), label);
+        }
+
+        const auto burst = static_cast<int> (0.1 * sampleRate);
+        audio = makeNoiseBurst (2, burst, burst + static_cast<int> (sampleRate));
+        audio.clear (1, 0, audio.getNumSamples());
+        plugin->process (audio);
+        return audio;
+    };
+
+    // "Mono2Stereo" spreads the one input over both outputs; "Stereo" keeps the right channel to the right input,
+    // which is silent. Choosing "Stereo" after "Mono2Stereo" makes sure that the label moved the plug-in.
+    const auto spread = renderAfterChoosing ({ "Mono2Stereo" });
+    const auto separate = renderAfterChoosing ({ "Mono2Stereo", "Stereo" });
+    ASSERT_EQ (spread.getNumChannels(), 2);
+    ASSERT_EQ (separate.getNumChannels(), 2);
+
+    EXPECT_GT (spread.getRMSLevel (1, 0, spread.getNumSamples()), 1e-3f);
+    EXPECT_GT (separate.getRMSLevel (0, 0, separate.getNumSamples()), 1e-3f);
+    EXPECT_EQ (separate.getMagnitude (1, 0, separate.getNumSamples()), 0.0f);
 }
 
 TEST_P (PluginInHost, ListsTheSixteenFactoryProgramsByName)
