@@ -1,3 +1,4 @@
+#include "KX260Dsp.h"
 #include "ParameterIndex.h"
 #include "ProcessorFixture.h"
 
@@ -77,7 +78,7 @@ TEST_F (JuceTest, FactoryFunctionBuildsACompleteProcessor)
 
     EXPECT_EQ (processor->getNumPrograms(), 16);
     EXPECT_EQ (processor->getParameters().size(), OVN::numParameterIndices);
-    EXPECT_NE (processor->dsp, nullptr);
+    EXPECT_NE (dynamic_cast<OVN::KX260Dsp*> (processor->dsp), nullptr);
     EXPECT_NE (processor->dsp, dynamic_cast<OVN::KX260Processor&> (*second).dsp);
     EXPECT_TRUE (processor->waitingForFirstBlock);
     EXPECT_FALSE (processor->forceParameterPush);
