@@ -112,7 +112,10 @@ private:
 
     // Response selection and the slot ring
     void selectImpulseResponses();
-    void loadSlot (int slot);
+    void beginSlotLoad (int slot);
+    void continueSlotLoad();
+    void finishSlotLoad();
+    std::array<fftconvolver::TwoStageFFTConvolver*, 4> slotConvolvers (int slot) noexcept;
     void runDeferralStep (int numSamples);
     void runRetiredSlots (int numSamples, int wetChannels);
     void runCurrentSlot (int numSamples, int wetChannels);
@@ -178,6 +181,12 @@ private:
     bool selectionAllowed = false;
     bool firstRun = true;
     bool convolverUpdatePending = false;
+    // The slot whose responses are still being transformed, -1 when none: a few segments of each of its four
+    // convolvers per block, slotLoadBudget transform points each (one segment of the last tail stage), so that no
+    // block pays for the whole load. Whatever process needs sooner the convolvers load on the spot, which happens
+    // only where the slot's input has not rung out; the output is that of loading everything at once.
+    int loadingSlot = -1;
+    std::uint64_t slotLoadBudget = 0;
     int fadingActive = 0;
     int selectionRequest = 0;
     std::array<int, numSlots> slotLife {};
