@@ -161,7 +161,7 @@ void KX260Dsp::setUp (double newSampleRate, int newMaximumBlockSize, int newNumI
     slotToUpdate = 0;
     convolverUpdatePending = false;
     loadingSlot = -1;
-    slotLoadBudget = 2 * tailBlockSize;
+    slotLoadBudget = 2 * tailBlockSize + 4 * headBlockSize;
     selectionAllowed = false;
     selectionRequest = 0;
     fadingActive = 0;

@@ -59,9 +59,10 @@ public:
     bool beginUpdateIr (const float* ir, const float* fallback, std::uint64_t irLength) noexcept;
 
     /** Loads segments, the one needed soonest first, until their transforms add up to budget points (at least one
-        segment while any is left). A stage needs segment j of the head stage at input sample j H after the begin,
-        of the first tail stage at (j + 1) H and of the last tail stage at (j + 1) T; a budget of 2 T per H input
-        samples, a segment of the last tail stage, stays ahead of that. */
+        segment while any is left). process needs segment j of the head stage at input sample j H after the begin,
+        of the first tail stage at (j + 1) H and of the last tail stage at (j + 1) T: on average one segment of each
+        stage per head block, 2 H + 2 H + 2 T H / T points. A budget of 2 T + 4 H per head block, a segment of each
+        stage, thus keeps the load ahead of process once the first blocks are loaded. */
     void continueUpdateIr (std::uint64_t budget) noexcept;
 
     /** Loads every segment not loaded yet. */
