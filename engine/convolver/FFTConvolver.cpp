@@ -114,7 +114,8 @@ void FFTConvolver::loadSegment (std::uint64_t j) noexcept
 
 void FFTConvolver::markInputBlock (const float* block) noexcept
 {
-    inputSilent[currentSegment] = std::all_of (block, block + partitionSize, [] (float x) { return x == 0.0f; }) ? 1 : 0;
+    const bool silent = std::all_of (block, block + partitionSize, [] (float x) { return x == 0.0f; });
+    inputSilent[currentSegment] = silent ? 1 : 0;
 }
 
 void FFTConvolver::process (const float* input, float* output, std::uint64_t length) noexcept

@@ -416,9 +416,12 @@ TEST_P (KX260DspSlotLoad, SpreadLoadsGiveTheOutputOfLoadsAtOnce)
     ASSERT_EQ (inspectSpread.ringIndex(), (1 + changes) % KX260Dsp::numSlots); // every change was selected
     EXPECT_GT (blocksLoading, 2 * changes);
 
+    // Bit for bit, signed zeros included.
     for (std::size_t c = 0; c < spreadChannels.size(); ++c)
-        EXPECT_EQ (0, std::memcmp (spreadChannels[c].data(), atOnceChannels[c].data(), spreadChannels[c].size() * sizeof (float)))
-            << "channel " << c;
+    {
+        const auto bytes = spreadChannels[c].size() * sizeof (float);
+        EXPECT_EQ (0, std::memcmp (spreadChannels[c].data(), atOnceChannels[c].data(), bytes)) << "channel " << c;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (
