@@ -160,6 +160,8 @@ void KX260Dsp::setUp (double newSampleRate, int newMaximumBlockSize, int newNumI
     ringIndex = -1;
     slotToUpdate = 0;
     convolverUpdatePending = false;
+    loadingSlot = -1;
+    slotLoadBudget = 2 * tailBlockSize + 4 * headBlockSize;
     selectionAllowed = false;
     selectionRequest = 0;
     fadingActive = 0;
@@ -484,7 +486,8 @@ void KX260Dsp::selectImpulseResponses()
 
     if (firstRun)
     {
-        loadSlot (next);
+        beginSlotLoad (next);
+        finishSlotLoad();
         convolverUpdatePending = false;
     }
 
@@ -492,16 +495,50 @@ void KX260Dsp::selectImpulseResponses()
     fadingActive = 1;
 }
 
-void KX260Dsp::loadSlot (int slot)
+void KX260Dsp::beginSlotLoad (int slot)
 {
+    finishSlotLoad();
+
     const auto early = static_cast<std::uint64_t> (slotResponseLength);
     const float* tail = impulseResponses.tailImpulseResponses[damperValue];
     const auto tailLength = static_cast<std::uint64_t> (impulseResponses.tailLengths[damperValue]);
 
-    earlyConvolvers[2 * slot].updateIr (slotEarlyResponses[2 * slot].data(), earlyFallback.data(), early);
-    earlyConvolvers[2 * slot + 1].updateIr (slotEarlyResponses[2 * slot + 1].data(), earlyFallback.data(), early);
-    tailConvolvers[2 * slot].updateIr (tail, tailFallback.data(), tailLength);
-    tailConvolvers[2 * slot + 1].updateIr (tail, tailFallback.data(), tailLength);
+    earlyConvolvers[2 * slot].beginUpdateIr (slotEarlyResponses[2 * slot].data(), earlyFallback.data(), early);
+    earlyConvolvers[2 * slot + 1].beginUpdateIr (slotEarlyResponses[2 * slot + 1].data(), earlyFallback.data(), early);
+    tailConvolvers[2 * slot].beginUpdateIr (tail, tailFallback.data(), tailLength);
+    tailConvolvers[2 * slot + 1].beginUpdateIr (tail, tailFallback.data(), tailLength);
+    loadingSlot = slot;
+}
+
+void KX260Dsp::continueSlotLoad()
+{
+    bool loading = false;
+
+    for (auto* convolver : slotConvolvers (loadingSlot))
+    {
+        convolver->continueUpdateIr (slotLoadBudget);
+        loading = loading || convolver->isUpdatingIr();
+    }
+
+    if (! loading)
+        loadingSlot = -1;
+}
+
+void KX260Dsp::finishSlotLoad()
+{
+    if (loadingSlot < 0)
+        return;
+
+    for (auto* convolver : slotConvolvers (loadingSlot))
+        convolver->finishUpdateIr();
+
+    loadingSlot = -1;
+}
+
+std::array<fftconvolver::TwoStageFFTConvolver*, 4> KX260Dsp::slotConvolvers (int slot) noexcept
+{
+    return { &earlyConvolvers[2 * slot], &earlyConvolvers[2 * slot + 1], &tailConvolvers[2 * slot],
+             &tailConvolvers[2 * slot + 1] };
 }
 
 void KX260Dsp::runDeferralStep (int numSamples)
@@ -696,9 +733,12 @@ void KX260Dsp::renderBlock (int n, const Sample* const* inputs, Sample* const* o
 
     if (convolverUpdatePending)
     {
-        loadSlot (slotToUpdate);
+        beginSlotLoad (slotToUpdate);
         convolverUpdatePending = false;
     }
+
+    if (loadingSlot >= 0)
+        continueSlotLoad();
 
     // First pass: every input sample is read before the first output sample is written.
     for (int o = 0; o < outs; ++o)

@@ -22,11 +22,12 @@ namespace OVN
 /** The product engine: a convolution plate reverb.
 
     Each input bus passes a bass cut and feeds a ring of ten convolver slots, each slot two chains of an early
-    response (100 ms, chosen by Material and Plate Size) convolved in series with a tail (chosen by Damper). A change
-    of Material, Plate Size, Damper or Plate Mode waits until the control has rested for about a second, is loaded
-    into the next slot in place and cross-faded in while the old slot rings out. Each wet channel then passes three
-    fixed voicing filters, the pre-delay and a three-band equaliser; each output mixes dry and wet, applies the
-    output gain and the mode mute and cross-fades with the untouched input by Power. Zero latency.
+    response (100 ms, chosen by Material and Plate Size) convolved in series with a tail (chosen by Damper). A
+    change of Material, Plate Size, Damper or Plate Mode waits until the control has rested for about a second, is
+    loaded into the next slot in place, over the blocks that follow, and cross-faded in while the old slot rings
+    out. Each wet channel then passes three fixed voicing filters, the pre-delay and a three-band equaliser; each
+    output mixes dry and wet, applies the output gain and the mode mute and cross-fades with the untouched input by
+    Power. Zero latency.
 
     Rates from 8 kHz to 384 kHz are rendered from the 44.1 kHz or the 48 kHz set of the library, converted when the
     rate is neither; outside that range the engine passes its input through. Blocks of any size from 1 sample are
@@ -112,7 +113,10 @@ private:
 
     // Response selection and the slot ring
     void selectImpulseResponses();
-    void loadSlot (int slot);
+    void beginSlotLoad (int slot);
+    void continueSlotLoad();
+    void finishSlotLoad();
+    std::array<fftconvolver::TwoStageFFTConvolver*, 4> slotConvolvers (int slot) noexcept;
     void runDeferralStep (int numSamples);
     void runRetiredSlots (int numSamples, int wetChannels);
     void runCurrentSlot (int numSamples, int wetChannels);
@@ -178,6 +182,12 @@ private:
     bool selectionAllowed = false;
     bool firstRun = true;
     bool convolverUpdatePending = false;
+    // The slot whose responses are still being transformed, -1 when none: a few segments of each of its four
+    // convolvers per block, slotLoadBudget transform points each (a segment of each of their stages), so that no
+    // block pays for the whole load. Whatever process needs sooner the convolvers load on the spot, which happens
+    // only where the slot's input has not rung out; the output is that of loading everything at once.
+    int loadingSlot = -1;
+    std::uint64_t slotLoadBudget = 0;
     int fadingActive = 0;
     int selectionRequest = 0;
     std::array<int, numSlots> slotLife {};

@@ -34,6 +34,7 @@ bool FFTConvolver::init (std::uint64_t blockSize, const float* ir, std::uint64_t
 
     transform.init (transformSize);
     transformBuffer.resize (transformSize);
+    segmentBuffer.resize (transformSize);
 
     inputSpectra.resize (segmentCount);
     responseSpectra.resize (segmentCount);
@@ -44,7 +45,12 @@ bool FFTConvolver::init (std::uint64_t blockSize, const float* ir, std::uint64_t
         responseSpectra[j].resize (binCount);
     }
 
-    loadSegments (ir, irLength);
+    // The input spectra start as zeros.
+    inputSilent.resize (segmentCount);
+    std::fill_n (inputSilent.data(), segmentCount, std::uint8_t { 1 });
+    segmentLoaded.resize (segmentCount);
+    beginUpdateIr (ir, irLength);
+    finishUpdateIr();
 
     olderSum.resize (binCount);
     spectrumSum.resize (binCount);
@@ -57,24 +63,59 @@ bool FFTConvolver::init (std::uint64_t blockSize, const float* ir, std::uint64_t
 
 bool FFTConvolver::updateIr (const float* ir, std::uint64_t irLength) noexcept
 {
+    if (! beginUpdateIr (ir, irLength))
+        return false;
+
+    finishUpdateIr();
+    return true;
+}
+
+bool FFTConvolver::beginUpdateIr (const float* ir, std::uint64_t irLength) noexcept
+{
     if (partitionSize == 0 || segmentsFor (irLength, partitionSize) > responseSpectra.size())
         return false;
 
     segmentCount = segmentsFor (irLength, partitionSize);
-    loadSegments (ir, irLength);
+    loadSource = ir;
+    loadLength = irLength;
+    nextSegmentToLoad = 0;
+    segmentLoaded.setZero();
     return true;
 }
 
-void FFTConvolver::loadSegments (const float* ir, std::uint64_t irLength) noexcept
+bool FFTConvolver::loadNextSegment() noexcept
 {
-    for (std::uint64_t j = 0; j < segmentCount; ++j)
-    {
-        const auto start = j * partitionSize;
-        const auto count = std::min (irLength - start, partitionSize);
-        std::copy_n (ir + start, count, transformBuffer.data());
-        std::fill (transformBuffer.data() + count, transformBuffer.data() + transformSize, 0.0f);
-        transform.forward (transformBuffer.data(), responseSpectra[j].real.data(), responseSpectra[j].imag.data());
-    }
+    if (! isUpdatingIr())
+        return false;
+
+    loadSegment (nextSegmentToLoad);
+    return true;
+}
+
+void FFTConvolver::finishUpdateIr() noexcept
+{
+    while (loadNextSegment())
+        ;
+}
+
+void FFTConvolver::loadSegment (std::uint64_t j) noexcept
+{
+    // In a buffer of its own: between the partition steps transformBuffer holds the block being transformed.
+    const auto start = j * partitionSize;
+    const auto count = std::min (loadLength - start, partitionSize);
+    std::copy_n (loadSource + start, count, segmentBuffer.data());
+    std::fill (segmentBuffer.data() + count, segmentBuffer.data() + transformSize, 0.0f);
+    transform.forward (segmentBuffer.data(), responseSpectra[j].real.data(), responseSpectra[j].imag.data());
+    segmentLoaded[j] = 1;
+
+    while (nextSegmentToLoad < segmentCount && segmentLoaded[nextSegmentToLoad] != 0)
+        ++nextSegmentToLoad;
+}
+
+void FFTConvolver::markInputBlock (const float* block) noexcept
+{
+    const bool silent = std::all_of (block, block + partitionSize, [] (float x) { return x == 0.0f; });
+    inputSilent[currentSegment] = silent ? 1 : 0;
 }
 
 void FFTConvolver::process (const float* input, float* output, std::uint64_t length) noexcept
@@ -109,6 +150,7 @@ void FFTConvolver::process (const float* input, float* output, std::uint64_t len
 
         if (inputFill == partitionSize)
         {
+            markInputBlock (inputBlock.data());
             inputBlock.setZero();
             inputFill = 0;
             advanceBlock();
@@ -144,6 +186,7 @@ void FFTConvolver::runStep (std::uint64_t step, const float* input, float* outpu
 {
     if (step == 0)
     {
+        markInputBlock (input);
         std::copy_n (input, partitionSize, transformBuffer.data());
         std::fill (transformBuffer.data() + partitionSize, transformBuffer.data() + transformSize, 0.0f);
         steppedTransform.forwardEven (transformBuffer.data());
@@ -194,11 +237,26 @@ void FFTConvolver::accumulateOlderSegments (std::uint64_t first, std::uint64_t e
     const auto ringSize = inputSpectra.size();
 
     for (auto j = first; j < end; ++j)
-        complexMultiplyAccumulate (olderSum, responseSpectra[j], inputSpectra[(j + currentSegment) % ringSize]);
+    {
+        const auto block = (j + currentSegment) % ringSize;
+
+        if (segmentLoaded[j] == 0)
+        {
+            if (inputSilent[block] != 0)
+                continue;
+
+            loadSegment (j);
+        }
+
+        complexMultiplyAccumulate (olderSum, responseSpectra[j], inputSpectra[block]);
+    }
 }
 
 void FFTConvolver::completeSpectrum() noexcept
 {
+    if (segmentLoaded[0] == 0)
+        loadSegment (0);
+
     std::copy_n (olderSum.real.data(), binCount, spectrumSum.real.data());
     std::copy_n (olderSum.imag.data(), binCount, spectrumSum.imag.data());
     complexMultiplyAccumulate (spectrumSum, inputSpectra[currentSegment], responseSpectra[0]);
@@ -238,6 +296,12 @@ void FFTConvolver::reset()
     inputFill = 0;
 
     transformBuffer.clear();
+    segmentBuffer.clear();
+    segmentLoaded.clear();
+    inputSilent.clear();
+    loadSource = nullptr;
+    loadLength = 0;
+    nextSegmentToLoad = 0;
     overlapBuffer.clear();
     inputBlock.clear();
     olderSum.resize (0);

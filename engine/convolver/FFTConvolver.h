@@ -22,9 +22,16 @@ namespace fftconvolver
     involves only complete blocks and is formed once per block (olderSum); every call then transforms the block
     collected so far, adds H_0 X_m and transforms back, so each input sample yields its output in the same call.
 
+    A response can also be loaded segment by segment (beginUpdateIr, then loadNextSegment), so that no call pays for
+    all of its transforms. Until segment j is loaded, the product H_j X_(m - j) is left out where X_(m - j) is the
+    spectrum of a block of zeros, which is exact (the product is zero, and adding a zero to a sum that starts at +0
+    never changes its bits); where the input block is not silent, the segment is loaded on the spot. So the output
+    is bit for bit that of updateIr at the same point, whatever the order and timing of the loads: their schedule
+    only decides which call pays for them.
+
     Threads: init and reset allocate and free and run on a preparing thread, never while another call runs;
-    updateIr, process and the partition steps allocate, free and lock nothing and run on the audio thread. An object
-    is used by one thread at a time. */
+    updateIr, the incremental load, process and the partition steps allocate, free and lock nothing and run on the
+    audio thread. An object is used by one thread at a time. */
 class FFTConvolver
 {
 public:
@@ -44,6 +51,23 @@ public:
         Returns false and changes nothing when the response needs more segments than init made, or init never
         had a response. */
     bool updateIr (const float* ir, std::uint64_t irLength) noexcept;
+
+    /** Begins loading a response in place, as updateIr, without transforming any segment yet: from this call on the
+        convolver computes with the new response, loading each segment no later than the first product that needs
+        it. ir must stay valid and unchanged until the load is complete. A load still in progress is abandoned.
+        Returns false and changes nothing where updateIr would. */
+    bool beginUpdateIr (const float* ir, std::uint64_t irLength) noexcept;
+
+    /** Transforms the lowest-numbered segment not loaded yet. Returns false when none was left. */
+    bool loadNextSegment() noexcept;
+
+    /** Transforms every segment not loaded yet. */
+    void finishUpdateIr() noexcept;
+
+    bool isUpdatingIr() const noexcept { return nextSegmentToLoad < segmentCount; }
+
+    /** The segment that loadNextSegment transforms next; getSegmentCount() when the load is complete. */
+    std::uint64_t getNextSegmentToLoad() const noexcept { return nextSegmentToLoad; }
 
     /** Writes length output samples for length input samples; input and output may be the same array. */
     void process (const float* input, float* output, std::uint64_t length) noexcept;
@@ -77,7 +101,8 @@ private:
     void completeSpectrum() noexcept;
     void renderOutput (float* output, std::uint64_t offset, std::uint64_t count) noexcept;
     void advanceBlock() noexcept;
-    void loadSegments (const float* ir, std::uint64_t irLength) noexcept;
+    void loadSegment (std::uint64_t j) noexcept;
+    void markInputBlock (const float* block) noexcept;
 
     std::uint64_t partitionSize = 0;
     std::uint64_t transformSize = 0;
@@ -94,6 +119,15 @@ private:
     std::uint64_t currentSegment = 0;
     Buffer<float> inputBlock;
     std::uint64_t inputFill = 0;
+
+    // The incremental load: the response being loaded, which segments hold it already, and, per input spectrum,
+    // whether its block was all zeros.
+    Buffer<float> segmentBuffer;
+    const float* loadSource = nullptr;
+    std::uint64_t loadLength = 0;
+    std::uint64_t nextSegmentToLoad = 0;
+    Buffer<std::uint8_t> segmentLoaded;
+    Buffer<std::uint8_t> inputSilent;
 };
 
 } // namespace fftconvolver

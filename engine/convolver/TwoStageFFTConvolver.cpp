@@ -66,6 +66,15 @@ std::uint64_t TwoStageFFTConvolver::capacity() const noexcept
 
 bool TwoStageFFTConvolver::updateIr (const float* ir, const float* fallback, std::uint64_t irLength) noexcept
 {
+    if (! beginUpdateIr (ir, fallback, irLength))
+        return false;
+
+    finishUpdateIr();
+    return true;
+}
+
+bool TwoStageFFTConvolver::beginUpdateIr (const float* ir, const float* fallback, std::uint64_t irLength) noexcept
+{
     if (irLength == 0)
         return true;
 
@@ -76,29 +85,88 @@ bool TwoStageFFTConvolver::updateIr (const float* ir, const float* fallback, std
     waitForTailProcessing();
 
     headIrLength = std::min (tailBlockSize, irLength);
-    headStage.updateIr (ir, headIrLength);
+    headStage.beginUpdateIr (ir, headIrLength);
 
     if (irLength > tailBlockSize)
     {
         tail0IrLength = std::min (tailBlockSize, irLength - tailBlockSize);
-        tail0Stage.updateIr (ir + tailBlockSize, tail0IrLength);
+        tail0Stage.beginUpdateIr (ir + tailBlockSize, tail0IrLength);
     }
     else if (hasTail0Stage)
     {
-        tail0Stage.updateIr (fallback + tailBlockSize, tail0IrLength);
+        tail0Stage.beginUpdateIr (fallback + tailBlockSize, tail0IrLength);
     }
 
     if (irLength > 2 * tailBlockSize)
     {
         tailIrLength = irLength - 2 * tailBlockSize;
-        tailStage.updateIr (ir + 2 * tailBlockSize, tailIrLength);
+        tailStage.beginUpdateIr (ir + 2 * tailBlockSize, tailIrLength);
     }
     else if (hasTailStage)
     {
-        tailStage.updateIr (fallback + 2 * tailBlockSize, tailIrLength);
+        tailStage.beginUpdateIr (fallback + 2 * tailBlockSize, tailIrLength);
     }
 
     return true;
+}
+
+void TwoStageFFTConvolver::continueUpdateIr (std::uint64_t budget) noexcept
+{
+    std::uint64_t spent = 0;
+
+    while (auto* stage = mostUrgentLoad())
+    {
+        const auto cost = stage->getTransformSize();
+
+        if (spent > 0 && cost > budget - spent)
+            return;
+
+        stage->loadNextSegment();
+        spent += cost;
+
+        if (spent >= budget)
+            return;
+    }
+}
+
+void TwoStageFFTConvolver::finishUpdateIr() noexcept
+{
+    headStage.finishUpdateIr();
+    tail0Stage.finishUpdateIr();
+    tailStage.finishUpdateIr();
+}
+
+FFTConvolver* TwoStageFFTConvolver::mostUrgentLoad() noexcept
+{
+    // The input sample after the begin at which each stage first needs its next segment; ties go to the head.
+    struct Candidate
+    {
+        FFTConvolver* stage;
+        std::uint64_t offset;
+        std::uint64_t blockSize;
+    };
+
+    const Candidate candidates[] = { { &headStage, 0, headBlockSize },
+                                     { &tail0Stage, 1, headBlockSize },
+                                     { &tailStage, 1, tailBlockSize } };
+    FFTConvolver* urgent = nullptr;
+    std::uint64_t earliest = 0;
+
+    for (const auto& c : candidates)
+    {
+        if (! c.stage->isUpdatingIr())
+            continue;
+
+        const auto needed = (c.stage->getNextSegmentToLoad() + c.offset) * c.blockSize;
+
+        if (urgent == nullptr || needed < earliest)
+        {
+            urgent = c.stage;
+            earliest = needed;
+        }
+    }
+
+    return urgent;
 }
 
 void TwoStageFFTConvolver::process (const float* input, float* output, std::uint64_t length) noexcept

@@ -26,8 +26,8 @@ namespace fftconvolver
     that of running the same steps at once, and equals that of the last tail stage's process within float rounding.
 
     Threads: init and reset allocate and free; they run on a preparing thread, never while another call runs.
-    updateIr and process allocate, free and lock nothing and run on the audio thread. All work runs on the calling
-    thread; an object is used by one thread at a time. */
+    updateIr, the incremental load and process allocate, free and lock nothing and run on the audio thread. All
+    work runs on the calling thread; an object is used by one thread at a time. */
 class TwoStageFFTConvolver
 {
 public:
@@ -49,6 +49,30 @@ public:
         response longer than the stages hold (the init length rounded up to whole partitions) or a convolver that
         init gave no response. */
     bool updateIr (const float* ir, const float* fallback, std::uint64_t irLength) noexcept;
+
+    /** updateIr without the transforms: the stages take the new response from this call on and load its segments
+        as process needs them (see FFTConvolver), so the output is bit for bit that of updateIr here. Where the
+        input that the convolver holds is silent (its input has rung out), process needs only the segments that
+        meet new input, and continueUpdateIr can load them ahead; otherwise process loads on the spot those that the
+        held input meets. ir and fallback must stay valid and unchanged until isUpdatingIr() is false. A load in
+        progress is abandoned. Returns as updateIr. */
+    bool beginUpdateIr (const float* ir, const float* fallback, std::uint64_t irLength) noexcept;
+
+    /** Loads segments, the one needed soonest first, until their transforms add up to budget points (at least one
+        segment while any is left). process needs segment j of the head stage at input sample j H after the begin,
+        of the first tail stage at (j + 1) H and of the last tail stage at (j + 1) T: per head block, on average,
+        2 H points for each of the first two and 2 H for the last (2 T every T / H head blocks), 6 H in all. A
+        budget of 2 T + 4 H per head block, a segment of each stage, exceeds that rate, so that the load keeps ahead
+        of process after its first blocks. */
+    void continueUpdateIr (std::uint64_t budget) noexcept;
+
+    /** Loads every segment not loaded yet. */
+    void finishUpdateIr() noexcept;
+
+    bool isUpdatingIr() const noexcept
+    {
+        return headStage.isUpdatingIr() || tail0Stage.isUpdatingIr() || tailStage.isUpdatingIr();
+    }
 
     /** Writes length output samples for length input samples. input and output are distinct arrays. */
     void process (const float* input, float* output, std::uint64_t length) noexcept;
@@ -81,6 +105,7 @@ private:
     void advanceTailProcessing (std::uint64_t completedHeadBlocks) noexcept;
     void runTailStep() noexcept;
     std::uint64_t capacity() const noexcept;
+    FFTConvolver* mostUrgentLoad() noexcept;
 
     std::uint64_t headBlockSize = 0;
     std::uint64_t tailBlockSize = 0;

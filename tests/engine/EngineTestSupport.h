@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace OVN
@@ -35,6 +36,10 @@ struct KX260DspInspector
     int fadingActive() const { return engine.fadingActive; }
     int selectionRequest() const { return engine.selectionRequest; }
     bool convolverUpdatePending() const { return engine.convolverUpdatePending; }
+    int loadingSlot() const { return engine.loadingSlot; }
+
+    /** Makes every slot load of the engine run whole in the block that begins it; until the next prepare. */
+    static void loadSlotsAtOnce (KX260Dsp& e) { e.slotLoadBudget = std::numeric_limits<std::uint64_t>::max(); }
     std::array<double, 2> balanceGain() const { return engine.balanceGain; }
 
     /** Everything that setParameter drives, for comparing two engines. */

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -337,3 +338,96 @@ TEST (KX260DspSlotRing, RingFullOfSoundingSlots)
 }
 
 } // namespace
+
+namespace
+{
+/** Tails of up to 14 tail blocks at 48 kHz, so that the last tail stage of the tail convolvers has many segments. */
+const ImpulseResponseLibrary& longTailLibrary()
+{
+    static const SyntheticImpulseResponses responses = [] {
+        SyntheticImpulseResponses::Options o;
+        o.earlyLength44k = 4410;
+        o.earlyLength48k = 4800;
+        o.tailLengths44k = { 1800, 9000, 17000, 30000, 45000, 60000, 70000, 80000, 90000, 105000 };
+        o.tailLengths48k = { 1960, 9800, 18500, 32000, 49000, 65000, 76000, 87000, 98000, 114000 };
+        return SyntheticImpulseResponses (o);
+    }();
+    return responses.library();
+}
+
+struct SlotLoadCase
+{
+    int maximumBlockSize;
+    std::vector<int> blockSizes;
+    int changeEvery; // samples between the changes
+    int changes;
+};
+} // namespace
+
+class KX260DspSlotLoad : public ::testing::TestWithParam<SlotLoadCase>
+{
+};
+
+TEST_P (KX260DspSlotLoad, SpreadLoadsGiveTheOutputOfLoadsAtOnce)
+{
+    // Two engines hear the same noise and the same changes of Damper, Plate Size and Material, to longer and shorter
+    // tails; one loads each slot over the blocks after the selection, the other at once in the first of them.
+    const auto& p = GetParam();
+    const int maximumBlockSize = p.maximumBlockSize;
+    const int changeEvery = p.changeEvery;
+    const int changes = p.changes;
+    KX260Dsp spread (longTailLibrary()), atOnce (longTailLibrary());
+    const KX260DspInspector inspectSpread (spread), inspectAtOnce (atOnce);
+
+    for (auto* engine : { &spread, &atOnce })
+    {
+        engine->prepare (fs, maximumBlockSize, 2, 2);
+        engine->setParameter (ParameterIndex::damper, 2.0f);
+    }
+
+    KX260DspInspector::loadSlotsAtOnce (atOnce);
+
+    const auto length = static_cast<std::int64_t> (changeEvery) * (changes + 1) + 60000;
+    Channels spreadChannels { whiteNoise (length, 61), whiteNoise (length, 62) };
+    Channels atOnceChannels = spreadChannels;
+    const float dampers[] = { 9.0f, 0.0f, 5.0f, 1.0f, 8.0f, 3.0f };
+    int blocksLoading = 0;
+
+    const auto changeAt = [&] (KX260Dsp& engine, std::int64_t position) {
+        const auto change = position / changeEvery;
+
+        if (change < 1 || change > changes || position % changeEvery >= maximumBlockSize)
+            return;
+
+        engine.setParameter (ParameterIndex::damper, dampers[change % 6]);
+        engine.setParameter (ParameterIndex::plateSize, static_cast<float> (change % 5) / 4.0f);
+        engine.setParameter (ParameterIndex::material, static_cast<float> (change % 3));
+    };
+
+    render (spread, spreadChannels, p.blockSizes, [&] (std::int64_t position) {
+        blocksLoading += inspectSpread.loadingSlot() >= 0 ? 1 : 0;
+        changeAt (spread, position);
+    });
+    render (atOnce, atOnceChannels, p.blockSizes, [&] (std::int64_t position) {
+        EXPECT_LT (inspectAtOnce.loadingSlot(), 0);
+        changeAt (atOnce, position);
+    });
+
+    ASSERT_EQ (inspectSpread.ringIndex(), (1 + changes) % KX260Dsp::numSlots); // every change was selected
+    EXPECT_GT (blocksLoading, 2 * changes);
+
+    // Bit for bit, signed zeros included.
+    for (std::size_t c = 0; c < spreadChannels.size(); ++c)
+    {
+        const auto bytes = spreadChannels[c].size() * sizeof (float);
+        EXPECT_EQ (0, std::memcmp (spreadChannels[c].data(), atOnceChannels[c].data(), bytes)) << "channel " << c;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, KX260DspSlotLoad,
+    ::testing::Values (SlotLoadCase { 64, { 64 }, 72000, 3 },                  // the product's smallest head block
+                       SlotLoadCase { 512, { 512 }, 72000, 3 },
+                       SlotLoadCase { 512, { 512, 37, 300, 1, 175 }, 72000, 3 }, // blocks shorter than the head block
+                       SlotLoadCase { 4096, { 4096 }, 72000, 3 },              // head block = half the tail block
+                       SlotLoadCase { 512, { 512 }, 50000, 12 }));             // the ring comes round

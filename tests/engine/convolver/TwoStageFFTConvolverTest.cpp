@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <tuple>
 
 using fftconvolver::TwoStageFFTConvolver;
@@ -340,6 +341,146 @@ INSTANTIATE_TEST_SUITE_P (BlockSizes, TwoStageSpread,
                                              SpreadCase { 256, 512, 4000 },   // 2 head blocks
                                              SpreadCase { 512, 512, 4000 })); // head block = tail block
 
+namespace
+{
+/** Equal bit for bit, signed zeros included; on failure, the first sample that differs. */
+::testing::AssertionResult bitIdentical (const std::vector<float>& a, const std::vector<float>& b)
+{
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size();
+
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp (&a[i], &b[i], sizeof (float)) != 0)
+            return ::testing::AssertionFailure() << "sample " << i << ": " << a[i] << " and " << b[i];
+
+    return ::testing::AssertionSuccess();
+}
+
+struct IncrementalCase
+{
+    std::uint64_t headSize;
+    std::uint64_t tailSize;
+    std::uint64_t oldLength;
+    std::uint64_t newLength;
+    std::uint64_t budget;     // per call, in transform points
+    bool silentHistory;       // the input rang out before the load
+};
+} // namespace
+
+class TwoStageIncrementalLoad : public ::testing::TestWithParam<IncrementalCase>
+{
+};
+
+TEST_P (TwoStageIncrementalLoad, GivesTheOutputOfTheLoadAtOnce)
+{
+    // One convolver loads the new response at once, the other begins the load at the same point and continues it
+    // by budget before each call, in calls of random lengths. After silence the load runs over many calls; with
+    // input still sounding, process loads the segments that the held input needs on the spot.
+    const auto [headSize, tailSize, oldLength, newLength, budget, silentHistory] = GetParam();
+    const auto capacity = std::max (oldLength, newLength);
+    const auto oldIr = decayingNoise (oldLength, 50);
+    const auto newIr = decayingNoise (newLength, 51);
+    const std::vector<float> zeros (capacity, 0.0f);
+
+    // Silence, where there is, lasts longer than the convolver's response and its stages' delays.
+    const auto loadAt = 2 * capacity + 6 * tailSize + 17;
+    auto input = noise (loadAt + capacity + 4 * tailSize, 52);
+
+    if (silentHistory)
+        std::fill (input.begin() + static_cast<std::ptrdiff_t> (capacity + tailSize),
+                   input.begin() + static_cast<std::ptrdiff_t> (loadAt), 0.0f);
+
+    TwoStageFFTConvolver atOnce, incremental;
+
+    for (auto* convolver : { &atOnce, &incremental })
+    {
+        ASSERT_TRUE (convolver->init (headSize, tailSize, zeros.data(), capacity));
+        ASSERT_TRUE (convolver->updateIr (oldIr.data(), zeros.data(), oldLength));
+    }
+
+    std::vector<float> expected (input.size()), output (input.size());
+    std::uint64_t position = 0;
+    std::uint64_t callsWhileLoading = 0;
+
+    for (const auto n : callLengths (input.size(), 0, 3 * headSize))
+    {
+        if (position <= loadAt && loadAt < position + n)
+        {
+            ASSERT_TRUE (atOnce.updateIr (newIr.data(), zeros.data(), newLength));
+            ASSERT_TRUE (incremental.beginUpdateIr (newIr.data(), zeros.data(), newLength));
+        }
+
+        if (incremental.isUpdatingIr())
+        {
+            incremental.continueUpdateIr (budget);
+            ++callsWhileLoading;
+        }
+
+        atOnce.process (input.data() + position, expected.data() + position, n);
+        incremental.process (input.data() + position, output.data() + position, n);
+        position += n;
+    }
+
+    EXPECT_TRUE (bitIdentical (output, expected));
+    EXPECT_FALSE (incremental.isUpdatingIr());
+
+    if (silentHistory)
+    {
+        EXPECT_GT (callsWhileLoading, 2u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, TwoStageIncrementalLoad,
+    ::testing::Values (IncrementalCase { 64, 512, 3000, 5000, 1, true },       // longer, one segment per call
+                       IncrementalCase { 64, 512, 5000, 300, 1, true },        // shorter than a tail block
+                       IncrementalCase { 64, 512, 5000, 900, 1024, true },     // ends in the first tail stage
+                       IncrementalCase { 64, 512, 900, 5000, 0, true },        // from a short response
+                       IncrementalCase { 128, 512, 4000, 6000, 1, false },     // input still sounding
+                       IncrementalCase { 64, 1024, 20000, 12000, 2048, false },
+                       IncrementalCase { 512, 512, 4000, 2500, 1024, true },   // head block = tail block
+                       IncrementalCase { 64, 8192, 40000, 60000, 16384, true })); // the product's tail block
+
+TEST (TwoStageFFTConvolver, ABeginDuringALoadAbandonsIt)
+{
+    const auto first = decayingNoise (5000, 53);
+    const auto second = decayingNoise (3500, 54);
+    const std::vector<float> zeros (first.size(), 0.0f);
+    const auto input = noise (12 * tail, 55);
+
+    TwoStageFFTConvolver atOnce, incremental;
+    atOnce.init (head, tail, zeros.data(), zeros.size());
+    incremental.init (head, tail, zeros.data(), zeros.size());
+
+    std::vector<float> expected (input.size()), output (input.size());
+    std::uint64_t position = 0;
+    int call = 0;
+
+    for (const auto n : callLengths (input.size(), 0, 100))
+    {
+        if (call == 3)
+        {
+            atOnce.updateIr (first.data(), zeros.data(), first.size());
+            incremental.beginUpdateIr (first.data(), zeros.data(), first.size());
+        }
+
+        if (call == 6)
+        {
+            ASSERT_TRUE (incremental.isUpdatingIr());
+            atOnce.updateIr (second.data(), zeros.data(), second.size());
+            incremental.beginUpdateIr (second.data(), zeros.data(), second.size());
+        }
+
+        incremental.continueUpdateIr (1);
+        atOnce.process (input.data() + position, expected.data() + position, n);
+        incremental.process (input.data() + position, output.data() + position, n);
+        position += n;
+        ++call;
+    }
+
+    EXPECT_TRUE (bitIdentical (output, expected));
+}
+
 TEST (TwoStageFFTConvolver, ProcessAndUpdateIrNeitherAllocateNorFree)
 {
     const auto ir = decayingNoise (6 * tail, 41);
@@ -361,7 +502,9 @@ TEST (TwoStageFFTConvolver, ProcessAndUpdateIrNeitherAllocateNorFree)
             convolver.updateIr (other.data(), zeros.data(), other.size());
 
         if (position > 8 * tail && position < 8 * tail + 900)
-            convolver.updateIr (ir.data(), zeros.data(), ir.size());
+            convolver.beginUpdateIr (ir.data(), zeros.data(), ir.size());
+
+        convolver.continueUpdateIr (2 * head);
 
         convolver.process (input.data() + position, output.data() + position, n);
         position += n;
