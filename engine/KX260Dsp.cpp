@@ -166,8 +166,9 @@ void KX260Dsp::setUp (double newSampleRate, int newMaximumBlockSize, int newNumI
     selectionRequest = 0;
     fadingActive = 0;
 
-    // The tail convolvers are built for the longest tail, so that any later one fits; the fallbacks are the zeros
-    // that refill a stage a shorter response does not reach.
+    // The tail convolvers are sized for the longest tail, so that any later one fits, and built from zeros: a slot
+    // sounds only once a selection has loaded it. The fallbacks are the zeros that refill a stage a shorter response
+    // does not reach.
     int longestTail = 0;
 
     for (int d = 0; d < ir::numTails; ++d)
@@ -181,8 +182,7 @@ void KX260Dsp::setUp (double newSampleRate, int newMaximumBlockSize, int newNumI
     for (int k = 0; k < numConvolvers; ++k)
     {
         earlyConvolvers[k].init (headBlockSize, tailBlockSize, slotEarlyResponses[k].data(), slotLength);
-        tailConvolvers[k].init (headBlockSize, tailBlockSize, impulseResponses.tailImpulseResponses[longestTail],
-                                longestTailLength);
+        tailConvolvers[k].init (headBlockSize, tailBlockSize, tailFallback.data(), longestTailLength);
     }
 
     setDefaultParameterState();

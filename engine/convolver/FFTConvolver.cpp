@@ -103,9 +103,20 @@ void FFTConvolver::loadSegment (std::uint64_t j) noexcept
     // In a buffer of its own: between the partition steps transformBuffer holds the block being transformed.
     const auto start = j * partitionSize;
     const auto count = std::min (loadLength - start, partitionSize);
-    std::copy_n (loadSource + start, count, segmentBuffer.data());
-    std::fill (segmentBuffer.data() + count, segmentBuffer.data() + transformSize, 0.0f);
-    transform.forward (segmentBuffer.data(), responseSpectra[j].real.data(), responseSpectra[j].imag.data());
+    const float* segment = loadSource + start;
+
+    // A silent segment's spectrum is zero: no transform needed (an engine builds its idle convolvers from zeros).
+    if (std::all_of (segment, segment + count, [] (float x) { return x == 0.0f; }))
+    {
+        responseSpectra[j].setZero();
+    }
+    else
+    {
+        std::copy_n (segment, count, segmentBuffer.data());
+        std::fill (segmentBuffer.data() + count, segmentBuffer.data() + transformSize, 0.0f);
+        transform.forward (segmentBuffer.data(), responseSpectra[j].real.data(), responseSpectra[j].imag.data());
+    }
+
     segmentLoaded[j] = 1;
 
     while (nextSegmentToLoad < segmentCount && segmentLoaded[nextSegmentToLoad] != 0)
