@@ -1,5 +1,6 @@
 #include "KX260ParameterText.h"
 
+#include "ParameterLaws.h"
 #include "ParameterValueText.h"
 
 #include <algorithm>
@@ -10,9 +11,8 @@ namespace OVN
 
 namespace
 {
-// ln 100 and ln 10, each rounded to float: the text law is written with these exact values.
-constexpr double logHundred = 4.605170249938965;
-constexpr double logTen = 2.3025851249694824;
+constexpr double bassCutLowest = 10.0;
+constexpr double bassCutSpan = 990.0;
 
 constexpr double preDelayBranchPoint = 0.33;
 constexpr double preDelayLinearSlope = 3.03;
@@ -24,14 +24,14 @@ constexpr double preDelayShownMaximum = 500.0;
 
 juce::String bassCutToText (float value, int)
 {
-    const auto frequency = std::exp (static_cast<double> (value) * logHundred + logTen);
-    return fixedWidthDecimalText (frequency, 1, 4, " Hz");
+    // The engine's own law, so the text shows the corner the high-pass is designed at.
+    return fixedWidthDecimalText (bassCutFrequency (value), 1, 4, " Hz");
 }
 
 float textToBassCut (const juce::String& text)
 {
-    const auto frequency = std::clamp (leadingNumber (text), 10.0f, 1000.0f);
-    return static_cast<float> ((static_cast<double> (std::log (frequency)) - logTen) / logHundred);
+    const auto frequency = static_cast<double> (std::clamp (leadingNumber (text), 10.0f, 1000.0f));
+    return static_cast<float> ((frequency - bassCutLowest) / bassCutSpan);
 }
 
 juce::String preDelayToText (float value, int)

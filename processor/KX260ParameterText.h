@@ -6,13 +6,14 @@ namespace OVN
 {
 
 /** The custom texts of the plate's parameters and their way back. v is the plain value, 0 to 1; each law runs in
-    double precision on v widened from float. The maximum length that hosts pass is ignored. No state; any thread.
+    double precision on v widened from float unless it says otherwise. The maximum length that hosts pass is
+    ignored. No state; any thread.
 
     Texts convert back through the leading number of the text (see leadingNumber), limited to the shown range, so
     no text is refused. */
 
-/** Bass Cut: f = 10 · 100^v Hz, as e^(v · ln 100 + ln 10) with both logarithms rounded to float; one decimal in four
-    characters, so "15.8 Hz", "100. Hz", "1000 Hz". */
+/** Bass Cut: the engine's corner frequency f = 990 v + 10 Hz (bassCutFrequency, single precision); one decimal in
+    four characters, so "10.0 Hz", "109. Hz", "1000 Hz". Text converts back as v = (f - 10) / 990. */
 [[nodiscard]] juce::String bassCutToText (float value, int maximumLength);
 [[nodiscard]] float textToBassCut (const juce::String& text);
 

@@ -26,7 +26,7 @@ inline constexpr std::array<Parameter, numParameters> parameters { {
     { "Output", 0, 0.611f, "61.10" },
     { "Plate Mode", 3, 1.0f, "Stereo" },
     { "Material", 6, 0.0f, "Steel" },
-    { "Bass Cut", 0, 0.1f, "15.8 Hz" },
+    { "Bass Cut", 0, 0.1f, "109. Hz" },
     { "Pre Delay", 0, 0.0f, "0.000 ms" },
     { "Plate Size", 0, 0.33f, "33.00" },
     { "Damper", 10, 4.0f / 9.0f, "4" },

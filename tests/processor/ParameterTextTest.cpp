@@ -1,5 +1,6 @@
 #include "KX260ParameterText.h"
 #include "ParameterIndex.h"
+#include "ParameterLaws.h"
 #include "ParameterValueText.h"
 #include "ProcessorFixture.h"
 
@@ -40,14 +41,20 @@ const TextCase valueTexts[] = {
     { plateSize, 0.33f, "33.00" },
     { mix, 0.166f, "16.60 %" },
 
+    // The pairs are the adjacent floats where 990 v + 10 (in float) crosses 10.05, 99.95 and 999.95.
     { bassCut, 0.0f, "10.0 Hz" },
-    { bassCut, 0.1f, "15.8 Hz" },
-    { bassCut, 0.25f, "31.6 Hz" },
-    { bassCut, 0.4998f, "99.9 Hz" },
-    { bassCut, 0.5f, "100. Hz" },
-    { bassCut, 0.7f, "251. Hz" },
-    { bassCut, 0.99f, "955. Hz" },
-    { bassCut, 0.99998f, "999. Hz" },
+    { bassCut, 5.0504761e-05f, "10.0 Hz" },
+    { bassCut, 5.05047647e-05f, "10.1 Hz" },
+    { bassCut, 0.05f, "59.5 Hz" },
+    { bassCut, 0.0908585861f, "99.9 Hz" },
+    { bassCut, 0.0908585936f, "100. Hz" },
+    { bassCut, 0.1f, "109. Hz" },
+    { bassCut, 0.25f, "257. Hz" },
+    { bassCut, 0.5f, "505. Hz" },
+    { bassCut, 0.7f, "703. Hz" },
+    { bassCut, 0.99f, "990. Hz" },
+    { bassCut, 0.999949455f, "999. Hz" },
+    { bassCut, 0.999949515f, "1000 Hz" },
     { bassCut, 1.0f, "1000 Hz" },
 
     { preDelay, 0.0f, "0.000 ms" },
@@ -90,8 +97,9 @@ const ParsedCase enteredTexts[] = {
     { mix, "16.6 %", 0.166f, 1.0e-6f },
     { mix, "250", 1.0f, 0.0f },
     { plateSize, "letters", 0.0f, 0.0f },
-    { bassCut, "15.8 Hz", 0.0993f, 5.0e-5f },
-    { bassCut, "100", 0.5f, 1.0e-6f },
+    { bassCut, "109. Hz", 0.1f, 0.0f },
+    { bassCut, "100", 90.0f / 990.0f, 1.0e-7f },
+    { bassCut, "505", 0.5f, 0.0f },
     { bassCut, "1000", 1.0f, 1.0e-6f },
     { bassCut, "5000", 1.0f, 0.0f },
     { bassCut, "10", 0.0f, 1.0e-6f },
@@ -168,9 +176,39 @@ TEST (ParameterText, CustomConversionsBeforeTheParameterLimit)
 {
     EXPECT_NEAR (textToPreDelay ("500"), 1.0001f, 5.0e-5f);
     EXPECT_FLOAT_EQ (textToPreDelay ("1"), 0.33f);
-    EXPECT_FLOAT_EQ (textToBassCut ("100"), 0.5f);
+    EXPECT_EQ (textToBassCut ("505"), 0.5f);
     EXPECT_FLOAT_EQ (textToEqGain ("30"), 1.0f);
-    EXPECT_EQ (bassCutToText (0.1f, 1), "15.8 Hz");
+    EXPECT_EQ (bassCutToText (0.1f, 1), "109. Hz");
+}
+
+TEST_F (ProcessorTest, BassCutTextShowsTheFrequencyTheEngineApplies)
+{
+    // Shown with one decimal, cut to four characters: above 99.95 Hz the text drops its decimal, so the text may lie
+    // up to a whole hertz below the corner there.
+    const float values[] = { 0.0f, 0.01f, 0.05f, 0.0908585936f, 0.1f, 0.2f, 0.25f, 0.33f, 0.5f, 0.611f, 0.75f, 0.9f, 1.0f };
+
+    for (const auto v : values)
+    {
+        const auto text = parameter (bassCut).getText (v, 0);
+        const auto shown = static_cast<double> (leadingNumber (text));
+        const auto applied = bassCutFrequency (v);
+
+        if (applied < 99.95)
+            EXPECT_NEAR (shown, applied, 0.05) << "v = " << v << ", \"" << text << "\"";
+        else
+            EXPECT_TRUE (shown <= applied + 0.05 && applied - shown < 1.0) << "v = " << v << ", \"" << text << "\"";
+    }
+}
+
+TEST_F (ProcessorTest, EnteringAShownBassCutTextShowsTheSameText)
+{
+    auto& p = parameter (bassCut);
+
+    for (int i = 0; i <= 2000; ++i)
+    {
+        const auto shown = p.getText (static_cast<float> (i) / 2000.0f, 0);
+        EXPECT_EQ (p.getText (p.getValueForText (shown), 0), shown) << "\"" << shown << "\"";
+    }
 }
 
 TEST_F (ProcessorTest, ValueTextsAsHostsShowThem)
@@ -199,7 +237,7 @@ TEST_F (ProcessorTest, ParametersInIndexOrderWithDefaults)
 
     const Expected expected[] = {
         { "Power", 1, "On" },          { "Input", 0.611f, "61.10" },    { "Output", 0.611f, "61.10" },
-        { "Plate Mode", 2, "Stereo" }, { "Material", 0, "Steel" },      { "Bass Cut", 0.1f, "15.8 Hz" },
+        { "Plate Mode", 2, "Stereo" }, { "Material", 0, "Steel" },      { "Bass Cut", 0.1f, "109. Hz" },
         { "Pre Delay", 0, "0.000 ms" }, { "Plate Size", 0.33f, "33.00" }, { "Damper", 4, "4" },
         { "EQ 1", 0.5f, "0.00 dB" },   { "EQ 2", 0.5f, "0.00 dB" },     { "EQ 3", 0.5f, "0.00 dB" },
         { "Mix", 0.166f, "16.60 %" },

@@ -267,9 +267,9 @@ void drawKnobLegends (juce::Graphics& g, const Typography& typography)
     drawSelectorLegend (g, typography, PanelLayout::plateMode, { "Mono", "Mono2Stereo", "Stereo" });
     drawTitle (g, typography, "Plate Mode", { PanelLayout::plateMode.centreX, 177.0f }, Justification::centred);
 
-    // The laws of the parameters: Bass Cut 10 Hz * 100^v; Pre Delay 3.03 v ms up to v = 0.33, then
+    // The laws of the parameters: Bass Cut 990 v + 10 Hz; Pre Delay 3.03 v ms up to v = 0.33, then
     // 0.0468 e^(9.2755 v) ms; EQ 32 v - 16 dB.
-    const auto bassCut = [] (float hertz) { return std::log10 (hertz / 10.0f) / 2.0f; };
+    const auto bassCut = [] (float hertz) { return (hertz - 10.0f) / 990.0f; };
     const auto preDelay = [] (float milliseconds) { return std::log (milliseconds / 0.0468f) / 9.2755f; };
     const auto minus = juce::String::fromUTF8 ("\xe2\x88\x92");
     const std::vector<ScaleLabel> eq { { 0.0f, minus + "16" }, { 0.25f, minus + "8" }, { 0.5f, "0" },
@@ -281,7 +281,8 @@ void drawKnobLegends (juce::Graphics& g, const Typography& typography)
 
     const KnobLegend legends[] {
         { PanelLayout::bassCut, 10, 5,
-          { { 0.0f, "10" }, { bassCut (30.0f), "30" }, { 0.5f, "100" }, { bassCut (300.0f), "300" }, { 1.0f, "1k" } },
+          { { 0.0f, "10" }, { bassCut (250.0f), "250" }, { bassCut (500.0f), "500" }, { bassCut (750.0f), "750" },
+            { 1.0f, "1k" } },
           "Hz", "Bass Cut", { PanelLayout::bassCut.centreX, 331.0f }, Justification::centred },
         { PanelLayout::preDelay, 10, 5,
           { { 0.0f, "0" }, { 0.33f, "1" }, { preDelay (10.0f), "10" }, { preDelay (100.0f), "100" }, { 1.0f, "500" } },
