@@ -14,6 +14,7 @@ juce::Font ShrinkToFitLookAndFeel::getLabelFont (juce::Label& label)
     // An empty combo box draws its placeholder with this label's font.
     if (auto* box = dynamic_cast<juce::ComboBox*> (label.getParentComponent()); box != nullptr && text.isEmpty())
         text = box->getTextWhenNothingSelected();
+
     const auto available = (float) getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()).getWidth();
 
     // Widths grow in proportion to the height but for hinting, so a second pass takes up what hinting leaves over.

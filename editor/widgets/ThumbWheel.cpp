@@ -23,10 +23,7 @@ void ThumbWheel::mouseDown (const juce::MouseEvent& e)
 
 void ThumbWheel::mouseDrag (const juce::MouseEvent& e)
 {
-    if (gesture == nullptr)
-        return;
-
-    if (! e.mouseWasDraggedSinceMouseDown())
+    if (gesture == nullptr || ! e.mouseWasDraggedSinceMouseDown())
         return;
 
     const auto stepHeight = (float) getHeight() / 3.0f;

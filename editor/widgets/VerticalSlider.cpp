@@ -6,8 +6,9 @@ namespace OVN
 {
 namespace
 {
+/** The handle's top travels the slider's height less this many pixels. */
 constexpr int travelInset = 16;
-}
+} // namespace
 
 VerticalSlider::VerticalSlider (const juce::String& resourceName, juce::Rectangle<int> bounds)
     : Knob (resourceName, 46, bounds, false),
@@ -24,6 +25,11 @@ double VerticalSlider::getTravel() const noexcept
     return (double) (getHeight() - travelInset);
 }
 
+double VerticalSlider::getHandleHeight() const noexcept
+{
+    return (double) (handleImage.getHeight() / 2);
+}
+
 double VerticalSlider::getHandleTop (double value) const noexcept
 {
     const auto travel = getTravel();
@@ -32,7 +38,7 @@ double VerticalSlider::getHandleTop (double value) const noexcept
 
 double VerticalSlider::getValueForHandleCentre (double y) const noexcept
 {
-    const auto top = y - (double) (handleImage.getHeight() / 2) * 0.5;
+    const auto top = y - getHandleHeight() * 0.5;
     return juce::jlimit (getMinimum(), getMaximum(), 1.0 - top / getTravel());
 }
 
@@ -46,7 +52,7 @@ void VerticalSlider::mouseDown (const juce::MouseEvent& e)
     gesture = std::make_unique<juce::Slider::ScopedDragNotification> (*this);
 
     const auto top = (double) (int) getHandleTop (getValue());
-    const auto onHandle = e.position.y >= top && e.position.y < top + (double) (handleImage.getHeight() / 2);
+    const auto onHandle = e.position.y >= top && e.position.y < top + getHandleHeight();
 
     if (! onHandle)
         setValue (getValueForHandleCentre (e.position.y), juce::sendNotificationSync);
@@ -66,10 +72,6 @@ void VerticalSlider::mouseDrag (const juce::MouseEvent& e)
 void VerticalSlider::mouseUp (const juce::MouseEvent& e)
 {
     runForRightButton (onRightMouseUp, e);
-
-    if (gesture == nullptr)
-        return;
-
     gesture.reset();
 }
 

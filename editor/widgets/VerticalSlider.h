@@ -31,6 +31,9 @@ private:
     /** Pixels over which the handle's top moves from value 0 to value 1. */
     double getTravel() const noexcept;
 
+    /** The handle's height as drawn: half the image's. */
+    double getHandleHeight() const noexcept;
+
     /** The handle's top for the value, before truncation to whole pixels. */
     double getHandleTop (double value) const noexcept;
 
