@@ -11,7 +11,7 @@ packages=(
     libasound2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxrender-dev libgl-dev
     lilv-utils lv2-dev
-    xvfb xauth x11-utils imagemagick xdotool
+    xvfb xauth x11-utils imagemagick
     fonts-dejavu-core
 )
 # npm fetches the label font; a machine may bring its own Node.js, so Debian's is only a fallback.
