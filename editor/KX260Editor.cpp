@@ -7,6 +7,7 @@
 #include "widgets/FilmStrip.h"
 #include "widgets/ImageMeter.h"
 #include "widgets/Knob.h"
+#include "widgets/ThumbWheel.h"
 #include "widgets/Toggle.h"
 #include "widgets/VerticalSlider.h"
 
@@ -52,7 +53,7 @@ KX260Editor::KX260Editor (KX260Processor& processorToEdit) : BaseEditor (process
     powerArtwork->sendInitialUpdate();
     parameterAttachments.add (powerArtwork);
 
-    auto* damper = makeLinearStrip ("Damper_png", 10, { 269, 78, 47, 119 });
+    auto* damper = new ThumbWheel ("Damper_png", 10, { 269, 78, 47, 119 });
     damper->setColumns (2);
     damper->setColumn (0);
     addSlider (damper, ParameterIndex::damper);

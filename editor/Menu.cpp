@@ -309,12 +309,51 @@ void Menu::writePresetDump (const juce::Component::SafePointer<BaseEditor>& edit
     replaceFileContent (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
+juce::Array<juce::File> Menu::getManualLocations()
+{
+    const auto fileName = juce::String (ProductInfo::name) + ".pdf";
+    juce::Array<juce::File> locations;
+
+#if JUCE_LINUX || JUCE_BSD
+    juce::StringArray dataFolders;
+    dataFolders.add (juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {}));
+
+    if (! juce::File::isAbsolutePath (dataFolders[0]))
+        dataFolders.set (0, juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                                .getChildFile (".local/share")
+                                .getFullPathName());
+
+    auto systemFolders = juce::StringArray::fromTokens (
+        juce::SystemStats::getEnvironmentVariable ("XDG_DATA_DIRS", {}), ":", {});
+    systemFolders.removeEmptyStrings();
+
+    if (systemFolders.isEmpty())
+        systemFolders = { "/usr/local/share", "/usr/share" };
+
+    dataFolders.addArray (systemFolders);
+
+    for (const auto& folder : dataFolders)
+        if (juce::File::isAbsolutePath (folder))
+            locations.add (juce::File (folder).getChildFile ("doc")
+                               .getChildFile (ProductInfo::documentsFolder)
+                               .getChildFile (fileName));
+#else
+    locations.add (juce::File::getSpecialLocation (juce::File::globalApplicationsDirectory)
+                       .getChildFile ("Orvane Audio")
+                       .getChildFile ("Manuals")
+                       .getChildFile (fileName));
+#endif
+
+    return locations;
+}
+
 juce::File Menu::getManualFile()
 {
-    return juce::File::getSpecialLocation (juce::File::globalApplicationsDirectory)
-        .getChildFile ("Orvane Audio")
-        .getChildFile ("Manuals")
-        .getChildFile (juce::String (ProductInfo::name) + ".pdf");
+    for (const auto& location : getManualLocations())
+        if (location.existsAsFile())
+            return location;
+
+    return {};
 }
 
 juce::URL Menu::getManualDownloadAddress()
@@ -326,7 +365,7 @@ void Menu::openManual() const
 {
     const auto manual = getManualFile();
 
-    if (manual.exists())
+    if (manual != juce::File())
         manual.startAsProcess();
     else
         getManualDownloadAddress().launchInDefaultBrowser();

@@ -67,10 +67,18 @@ public:
         Writes nothing when no file was chosen, or when the editor has been closed since the dialog opened. */
     static void writePresetDump (const juce::Component::SafePointer<BaseEditor>& editor, const juce::File& file);
 
-    /** The manual that "Open Manual..." opens when it exists. */
+    /** Where "Open Manual..." looks for the manual, in order. On Linux the file is the product name + ".pdf" in
+        the product's documents folder doc/kx-260 under the user's data folder ($XDG_DATA_HOME, else
+        ~/.local/share), then under each system data folder ($XDG_DATA_DIRS, else /usr/local/share and
+        /usr/share); relative folders in those variables are ignored. Elsewhere it is the one file in the maker's
+        folder of the applications directory. */
+    static juce::Array<juce::File> getManualLocations();
+
+    /** The first of getManualLocations that exists as a file, which "Open Manual..." opens; none when none
+        exists. */
     static juce::File getManualFile();
 
-    /** The manual's download address, opened when getManualFile does not exist. */
+    /** The manual's download address, opened when no manual file exists. */
     static juce::URL getManualDownloadAddress();
 
     BaseEditor* const editor;

@@ -5,8 +5,17 @@
 namespace OVN
 {
 
-PresetManager::PresetManager (BaseProcessor& processorToUse) : processor (processorToUse)
+namespace
 {
+/** The smallest text height, in logical pixels, that the box shrinks its text to. */
+constexpr float minimumTextHeight = 10.0f;
+} // namespace
+
+PresetManager::PresetManager (BaseProcessor& processorToUse)
+    : processor (processorToUse),
+      lookAndFeel (minimumTextHeight)
+{
+    comboBox.setLookAndFeel (&lookAndFeel);
     comboBox.setTextWhenNothingSelected ("No preset Selected");
 
     // Item IDs start at 1: the combo box keeps 0 for "nothing selected", and leaves out items with an empty
@@ -18,7 +27,10 @@ PresetManager::PresetManager (BaseProcessor& processorToUse) : processor (proces
     addAndMakeVisible (comboBox);
 }
 
-PresetManager::~PresetManager() = default;
+PresetManager::~PresetManager()
+{
+    comboBox.setLookAndFeel (nullptr);
+}
 
 void PresetManager::resized()
 {

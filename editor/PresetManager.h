@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShrinkToFitLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace OVN
@@ -10,7 +12,7 @@ class BaseProcessor;
 /** The drop-down list of the processor's factory programs in the editor's bottom bar.
 
     The list is filled once, at construction, and starts with no selection. Choosing an item loads the program at
-    the item's position. Message thread only. */
+    the item's position. The box's text shrinks to fit its width, down to a legible height. Message thread only. */
 class PresetManager : public juce::Component
 {
 public:
@@ -20,6 +22,7 @@ public:
     void resized() override;
 
     BaseProcessor& processor;
+    ShrinkToFitLookAndFeel lookAndFeel;
     juce::ComboBox comboBox;
 
 private:

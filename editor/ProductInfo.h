@@ -10,6 +10,9 @@ namespace ProductInfo
     inline constexpr const char* name = "KX-260";
     inline constexpr const char* version = "3.0.0";
     inline constexpr const char* buildNumber = "332";
+
+    /** The product's folder under a data folder's doc/, where Linux packages install its manual. */
+    inline constexpr const char* documentsFolder = "kx-260";
 }
 
 /** The maker's web addresses, all in this one place. */

@@ -44,31 +44,40 @@ void Knob::setColumn (int columnToDraw)
     repaint();
 }
 
+void Knob::runForRightButton (const std::function<void (const juce::MouseEvent&)>& callback,
+                              const juce::MouseEvent& e)
+{
+    if (e.mods.isRightButtonDown() && callback != nullptr)
+        callback (e);
+}
+
 void Knob::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown() && onRightMouseDown != nullptr)
-        onRightMouseDown (e);
-
+    runForRightButton (onRightMouseDown, e);
     juce::Slider::mouseDown (e);
 }
 
 void Knob::mouseUp (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown() && onRightMouseUp != nullptr)
-        onRightMouseUp (e);
-
+    runForRightButton (onRightMouseUp, e);
     juce::Slider::mouseUp (e);
+}
+
+int Knob::getFrame() const
+{
+    const auto minimum = getMinimum();
+    const auto maximum = getMaximum();
+
+    if (! (maximum > minimum))
+        return 0;
+
+    return (int) ((double) (frameCount - 1) / (maximum - minimum) * (getValue() - minimum));
 }
 
 void Knob::paint (juce::Graphics& g)
 {
-    const auto value = getValue();
-    const auto minimum = getMinimum();
-    const auto maximum = getMaximum();
-    const auto frame = (int) ((double) (frameCount - 1) / (maximum - minimum) * (value - minimum));
-
     g.drawImage (image, 0, 0, initialBounds.getWidth(), initialBounds.getHeight(),
-                 column * frameWidth, frame * frameHeight, frameWidth, frameHeight);
+                 column * frameWidth, getFrame() * frameHeight, frameWidth, frameHeight);
 
     if (caption.isNotEmpty())
     {

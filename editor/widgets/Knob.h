@@ -37,6 +37,9 @@ public:
     int getFrameWidth() const noexcept { return frameWidth; }
     int getFrameHeight() const noexcept { return frameHeight; }
 
+    /** The frame that the current value picks (see the class comment); 0 for an empty range. */
+    int getFrame() const;
+
     /** Runs onRightMouseDown for a right-button press, then lets the slider handle the press in every case. */
     void mouseDown (const juce::MouseEvent&) override;
     /** Runs onRightMouseUp for a right-button release, then lets the slider handle the release in every case. */
@@ -63,6 +66,11 @@ public:
     juce::Font captionFont;
     juce::Colour captionColour;
     juce::Point<int> captionPosition;
+
+protected:
+    /** Runs the callback with the event when it is set and the event's buttons include the right one. */
+    static void runForRightButton (const std::function<void (const juce::MouseEvent&)>& callback,
+                                   const juce::MouseEvent& e);
 
 private:
     juce::Rectangle<int> initialBounds;

@@ -313,6 +313,55 @@ TEST_F (EditorTest, StepsTheDamperAsOneGestureWithinItsRange)
     }
 }
 
+TEST_F (EditorTest, TheMouseStepsTheDamperDrumAndDragsTheInputFaderAsDrawn)
+{
+    // The component that the toolkit hands the mouse at an editor position, and that position inside it.
+    editor->setVisible (true);
+    const auto hit = [this] (int x, int y)
+    {
+        auto* component = editor->getComponentAt (x, y);
+        const juce::Point<float> position ((float) x, (float) y);
+        return std::pair (component, component->getLocalPoint (editor.get(), position));
+    };
+
+    auto& damper = getParameter (*processor, ParameterIndex::damper);
+    setPlainValue (damper, 4.0f);
+
+    // Lower digit, then the upper one twice: 4 to 5, back to 4, then 3.
+    for (const auto& [y, expected] : { std::pair (178, 5.0f), std::pair (98, 4.0f), std::pair (98, 3.0f) })
+    {
+        const auto [drum, position] = hit (292, y);
+        ASSERT_EQ (drum, editor->sliders[0]);
+        GestureRecorder recorder (damper);
+        WidgetTesting::LeftButtonPress (*drum, position).release();
+        EXPECT_EQ (plainValue (damper), expected);
+        EXPECT_EQ (recorder.gestureStarts, 1);
+        EXPECT_EQ (recorder.gestureEnds, 1);
+    }
+
+    auto& input = getParameter (*processor, ParameterIndex::input);
+
+    for (const auto value : { 0.1f, 0.5f })
+    {
+        SCOPED_TRACE (value);
+        setPlainValue (input, value);
+        const auto [handle, position] = hit (167, 72 + juce::roundToInt (219.0f * (1.0f - value) + 10.5f));
+        ASSERT_EQ (handle, editor->sliders[4]) << "the handle covers the LED strip";
+
+        GestureRecorder recorder (input);
+        WidgetTesting::LeftButtonPress press (*handle, position);
+        EXPECT_EQ (plainValue (input), value) << "a click on the handle moves nothing";
+        EXPECT_EQ (recorder.valueChanges, 0);
+
+        press.dragTo (position.translated (0.0f, -21.9f));
+        EXPECT_NEAR (plainValue (input), value + 0.1f, 1e-6f);
+        EXPECT_NEAR (editor->sliders[3]->getValue(), value + 0.1, 1e-6) << "the LED strip follows";
+        press.release();
+        EXPECT_EQ (recorder.gestureStarts, 1);
+        EXPECT_EQ (recorder.gestureEnds, 1);
+    }
+}
+
 TEST_F (EditorTest, SwapsTheArtworkWithPower)
 {
     auto& power = getParameter (*processor, ParameterIndex::power);

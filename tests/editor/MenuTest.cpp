@@ -184,12 +184,85 @@ TEST_F (MenuTest, PreferenceChoicesSaveAndOtherResultsWriteNothing)
     }
 }
 
-TEST_F (MenuTest, FindsTheManualLocallyOrAtItsDownloadAddress)
+namespace
 {
-    EXPECT_EQ (Menu::getManualFile(),
-               juce::File::getSpecialLocation (juce::File::globalApplicationsDirectory)
-                   .getChildFile ("Orvane Audio/Manuals/KX-260.pdf"));
+/** Sets an environment variable, or removes it for a null value, for the object's lifetime. */
+class ScopedEnvironmentVariable
+{
+public:
+    ScopedEnvironmentVariable (const char* variableName, const char* value)
+        : name (variableName),
+          wasSet (std::getenv (variableName) != nullptr),
+          previous (juce::SystemStats::getEnvironmentVariable (variableName, {}))
+    {
+        set (value);
+    }
 
+    ~ScopedEnvironmentVariable()
+    {
+        set (wasSet ? previous.toRawUTF8() : nullptr);
+    }
+
+private:
+    void set (const char* value) const
+    {
+        if (value != nullptr)
+            setenv (name, value, 1);
+        else
+            unsetenv (name);
+    }
+
+    const char* name;
+    bool wasSet;
+    juce::String previous;
+};
+} // namespace
+
+TEST_F (MenuTest, LooksForTheManualInTheUsersThenTheSystemsDocumentFolders)
+{
+    const auto manualIn = [] (const juce::File& dataFolder)
+    {
+        return dataFolder.getChildFile ("doc/kx-260/KX-260.pdf");
+    };
+
+    {
+        const ScopedEnvironmentVariable userData ("XDG_DATA_HOME", nullptr);
+        const ScopedEnvironmentVariable systemData ("XDG_DATA_DIRS", nullptr);
+        EXPECT_EQ (Menu::getManualLocations(),
+                   juce::Array<juce::File> ({ manualIn (home.getFolder().getChildFile (".local/share")),
+                                              manualIn (juce::File ("/usr/local/share")),
+                                              manualIn (juce::File ("/usr/share")) }));
+    }
+
+    // Folders from the variables; relative ones do not count, and a relative user folder gives the default one.
+    const auto user = home.getFolder().getChildFile ("user data");
+    const auto first = home.getFolder().getChildFile ("first");
+    const auto second = home.getFolder().getChildFile ("second");
+    const auto systemFolders = first.getFullPathName() + ":relative/share::" + second.getFullPathName();
+    const ScopedEnvironmentVariable systemData ("XDG_DATA_DIRS", systemFolders.toRawUTF8());
+    {
+        const ScopedEnvironmentVariable userData ("XDG_DATA_HOME", "relative/data");
+        EXPECT_EQ (Menu::getManualLocations()[0], manualIn (home.getFolder().getChildFile (".local/share")));
+    }
+
+    const ScopedEnvironmentVariable userData ("XDG_DATA_HOME", user.getFullPathName().toRawUTF8());
+    EXPECT_EQ (Menu::getManualLocations(),
+               juce::Array<juce::File> ({ manualIn (user), manualIn (first), manualIn (second) }));
+
+    // The first manual that exists as a file wins; a folder of that name is no manual.
+    EXPECT_EQ (Menu::getManualFile(), juce::File());
+    ASSERT_TRUE (manualIn (first).createDirectory());
+    EXPECT_EQ (Menu::getManualFile(), juce::File());
+
+    for (const auto& folder : { second, user })
+    {
+        ASSERT_TRUE (manualIn (folder).create());
+        EXPECT_EQ (Menu::getManualFile(), manualIn (folder));
+    }
+}
+
+TEST_F (MenuTest, DownloadsTheManualFromItsAddress)
+{
     const auto address = Menu::getManualDownloadAddress().toString (false);
     EXPECT_TRUE (address.startsWith ("https://orvane-audio.example/files/content/products/")) << address;
     EXPECT_TRUE (address.endsWith ("/OrvaneAudio_KX-260_Manual.pdf")) << address;

@@ -66,6 +66,53 @@ TEST_F (PresetManagerTest, LeavesOutProgramsWithoutAName)
     EXPECT_EQ (processor->getCurrentProgram(), 1);
 }
 
+TEST_F (PresetManagerTest, ShrinksItsTextToFitTheBoxDownToALegibleHeight)
+{
+    PresetManager presets (*processor);
+    presets.setBounds (780, 357, 120, 20);
+    auto& box = presets.comboBox;
+    auto* label = dynamic_cast<juce::Label*> (box.getChildComponent (0));
+    ASSERT_NE (label, nullptr) << "the combo box shows its text in a label";
+    auto& lookAndFeel = label->getLookAndFeel();
+
+    // The text that the label shows, set out as the toolkit's label drawing sets it out.
+    const auto setOut = [&] (const juce::String& text)
+    {
+        const auto font = lookAndFeel.getLabelFont (*label);
+        const auto area = lookAndFeel.getLabelBorderSize (*label).subtractedFrom (label->getLocalBounds()).toFloat();
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText (font, text, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                              label->getJustificationType(), 1, label->getMinimumHorizontalScale());
+
+        juce::String shown;
+
+        for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+            shown << juce::String::charToString (glyphs.getGlyph (i).getCharacter());
+
+        return std::tuple (font.getHeight(), shown, glyphs.getBoundingBox (0, -1, true), area);
+    };
+
+    juce::StringArray texts { box.getTextWhenNothingSelected() };
+
+    for (int i = 0; i < box.getNumItems(); ++i)
+        texts.add (box.getItemText (i));
+
+    for (int i = -1; i < box.getNumItems(); ++i)
+    {
+        box.setSelectedItemIndex (i, juce::dontSendNotification);
+        const auto& text = texts[i + 1];
+        SCOPED_TRACE (text);
+        ASSERT_EQ (label->getText(), i < 0 ? juce::String() : text);
+
+        // With no selection the box draws its placeholder in the label's font.
+        const auto [height, shown, bounds, area] = setOut (text);
+        EXPECT_EQ (shown.removeCharacters (" "), text.removeCharacters (" ")) << "every character, nothing cut";
+        EXPECT_GE (height, 10.0f);
+        EXPECT_LE (height, label->getFont().getHeight());
+        EXPECT_LE (bounds.getWidth(), area.getWidth() + 0.5f);
+    }
+}
+
 TEST_F (EditorTest, OpensItsPresetSelectorWithNoSelection)
 {
     prepareAndProcessBlock (*processor);

@@ -95,6 +95,43 @@ juce::MouseEvent mouseEventAt (juce::Component& component, juce::ModifierKeys::F
              0.0f, 0.0f, &component, &component, now, centre, now, clicks, false };
 }
 
+LeftButtonPress::LeftButtonPress (juce::Component& componentToPress, juce::Point<float> position)
+    : component (componentToPress),
+      downPosition (position),
+      lastPosition (position),
+      downTime (juce::Time::getCurrentTime())
+{
+    component.mouseDown (makeEvent (position));
+}
+
+LeftButtonPress::~LeftButtonPress()
+{
+    release();
+}
+
+void LeftButtonPress::dragTo (juce::Point<float> position)
+{
+    lastPosition = position;
+    dragged = dragged || position != downPosition;
+    component.mouseDrag (makeEvent (position));
+}
+
+void LeftButtonPress::release()
+{
+    if (released)
+        return;
+
+    released = true;
+    component.mouseUp (makeEvent (lastPosition));
+}
+
+juce::MouseEvent LeftButtonPress::makeEvent (juce::Point<float> position) const
+{
+    return { juce::Desktop::getInstance().getMainMouseSource(), position,
+             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component,
+             &component, juce::Time::getCurrentTime(), downPosition, downTime, 1, dragged };
+}
+
 RepaintCounter& RepaintCounter::installOn (juce::Component& component)
 {
     auto* counter = new RepaintCounter();

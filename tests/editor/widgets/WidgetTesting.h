@@ -35,6 +35,30 @@ int paintedHandleTop (juce::Component& slider, const juce::Image& handle);
 /** A mouse event over the middle of the component, as the toolkit would deliver it. */
 juce::MouseEvent mouseEventAt (juce::Component& component, juce::ModifierKeys::Flags buttons, int clicks = 1);
 
+/** A press of the left button on the component, handed to it event by event as the toolkit would: the press at
+    construction, then drags to the given points (in the component's coordinates) and the release at the last one.
+    The release is sent by the destructor unless release was called.
+*/
+class LeftButtonPress
+{
+public:
+    LeftButtonPress (juce::Component& component, juce::Point<float> position);
+    ~LeftButtonPress();
+
+    void dragTo (juce::Point<float> position);
+    void release();
+
+private:
+    juce::MouseEvent makeEvent (juce::Point<float> position) const;
+
+    juce::Component& component;
+    juce::Point<float> downPosition;
+    juce::Point<float> lastPosition;
+    juce::Time downTime;
+    bool dragged = false;
+    bool released = false;
+};
+
 /** Counts a component's repaints. Installed as the component's cached image, which every repaint of a visible
     component invalidates; the component owns it.
 */
