@@ -151,23 +151,32 @@ TEST_F (EditorTest, DrawsEachControlFromItsStrip)
     // Each control in the order of construction, with the strip it must draw from: the frame size that the strip
     // and its frame count give, and the first and last frame drawn at the control's lowest and highest state. The
     // handles draw their whole image at its top and bottom position instead.
+    using Get = std::function<juce::Component& (KX260Editor&)>;
+
     struct Row
     {
         const char* control;
-        std::function<juce::Component& (KX260Editor&)> component;
+        Get component;
         const char* strip;
         int frameCount, columns, frameWidth, frameHeight;
     };
 
-    const auto slider = [] (int i) { return [i] (KX260Editor& e) -> juce::Component& { return *e.sliders[i]; }; };
+    const auto slider = [] (int i) -> Get
+    {
+        return [i] (KX260Editor& e) -> juce::Component& { return *e.sliders[i]; };
+    };
+    const Get power = [] (KX260Editor& e) -> juce::Component& { return *e.buttons[0]; };
+    const Get stepDown = [] (KX260Editor& e) -> juce::Component& { return *e.damperDecButton; };
+    const Get stepUp = [] (KX260Editor& e) -> juce::Component& { return *e.damperIncButton; };
+    const Get needle = [] (KX260Editor& e) -> juce::Component& { return *e.meters[0]; };
 
     const Row rows[] = {
-        { "power switch", [] (KX260Editor& e) -> juce::Component& { return *e.buttons[0]; }, "Power_png", 2, 1, 50, 50 },
+        { "power switch", power, "Power_png", 2, 1, 50, 50 },
         { "damper strip", slider (0), "Damper_png", 10, 2, 94, 238 },
         { "material knob", slider (1), "KnobMaterial_png", 6, 1, 150, 150 },
         { "plate mode knob", slider (2), "KnobOutput_png", 3, 1, 150, 150 },
-        { "damper step down", [] (KX260Editor& e) -> juce::Component& { return *e.damperDecButton; }, "DamperDec_png", 2, 1, 56, 56 },
-        { "damper step up", [] (KX260Editor& e) -> juce::Component& { return *e.damperIncButton; }, "DamperInc_png", 2, 1, 56, 56 },
+        { "damper step down", stepDown, "DamperDec_png", 2, 1, 56, 56 },
+        { "damper step up", stepUp, "DamperInc_png", 2, 1, 56, 56 },
         { "input LED strip", slider (3), "LedSlider_png", 46, 1, 80, 470 },
         { "input handle", slider (4), "GainHandle_png", 46, 1, 138, 0 },
         { "output LED strip", slider (5), "LedSlider_png", 46, 1, 80, 470 },
@@ -179,7 +188,7 @@ TEST_F (EditorTest, DrawsEachControlFromItsStrip)
         { "EQ 1 knob", slider (11), "KnobBig_png", 101, 1, 230, 230 },
         { "EQ 2 knob", slider (12), "KnobBig_png", 101, 1, 230, 230 },
         { "EQ 3 knob", slider (13), "KnobBig_png", 101, 1, 230, 230 },
-        { "VU needle", [] (KX260Editor& e) -> juce::Component& { return *e.meters[0]; }, "VUNeedle_png", 101, 1, 550, 172 },
+        { "VU needle", needle, "VUNeedle_png", 101, 1, 550, 172 },
     };
 
     /** Puts the control in its lowest or highest state, leaving the parameters alone; answers its frame size. */

@@ -33,7 +33,10 @@ inline Complex lowShelf (Complex s, double a, double q)
 }
 
 /** (s^2 + (A / q) s + 1) / (s^2 + s / (A q) + 1): gain A at the centre, 1 at DC and toward Nyquist. */
-inline Complex peak (Complex s, double a, double q) { return (s * s + (a / q) * s + 1.0) / (s * s + s / (a * q) + 1.0); }
+inline Complex peak (Complex s, double a, double q)
+{
+    return (s * s + (a / q) * s + 1.0) / (s * s + s / (a * q) + 1.0);
+}
 
 /** (s + g) / (s + 1): gain g at DC, 1 toward Nyquist. */
 inline Complex firstOrderLowShelf (Complex s, double g) { return (s + g) / (s + 1.0); }

@@ -179,7 +179,8 @@ TEST (FilterDesign, BilinearDesignsFollowTheirPrototypesAcrossTheBand)
         for (const double fs : { 8000.0, 44100.0, 384000.0 })
             for (const double f0 : { 20.0, 1000.0, 3000.0 })
             {
-                SCOPED_TRACE (testing::Message() << "type " << static_cast<int> (c.type) << ", " << f0 << " Hz at " << fs);
+                SCOPED_TRACE (testing::Message()
+                              << "type " << static_cast<int> (c.type) << ", " << f0 << " Hz at " << fs);
                 const auto coefficients = bilinear (c.type, { fs, f0, q, g });
 
                 for (const double ratio : { 0.1, 0.5, 0.9, 1.0, 1.1, 2.0, 10.0, 100.0 })

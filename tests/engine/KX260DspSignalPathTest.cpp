@@ -100,7 +100,8 @@ TEST (KX260DspSignalPath, WetTransferIsTheProductOfTheChainsPrototypes)
 
         for (int c = 0; c < 2; ++c)
         {
-            const double measured = amplitudeAt (audio[static_cast<std::size_t> (c)], f, fs, settled, second) / amplitude;
+            const auto& out = audio[static_cast<std::size_t> (c)];
+            const double measured = amplitudeAt (out, f, fs, settled, second) / amplitude;
             EXPECT_NEAR (decibels (measured), decibels (expected), 0.2) << f << " Hz, output " << c;
         }
     }
@@ -143,7 +144,8 @@ TEST (KX260DspSignalPath, PreDelayShiftsTheWetResponseOfAClick)
         {
             const auto at = [&y] (std::int64_t k) { return static_cast<double> (y[static_cast<std::size_t> (k)]); };
             const double expected = (1.0 - fraction) * at (n - whole) + fraction * at (n - whole - 1);
-            ASSERT_NEAR (z[static_cast<std::size_t> (n)], expected, 1e-7) << "output " << c << ", " << n - clickAt << " samples after the click";
+            ASSERT_NEAR (z[static_cast<std::size_t> (n)], expected, 1e-7)
+                << "output " << c << ", " << n - clickAt << " samples after the click";
         }
     }
 }
@@ -192,8 +194,10 @@ TEST (KX260DspSignalPath, MixAndPowerGlideLikeA50MillisecondOnePole)
 
             for (std::int64_t n = 0; n < second / 2; ++n)
             {
-                const double expected = x * (step.finalGain + (step.initialGain - step.finalGain) * std::pow (pole, static_cast<double> (n + 1)));
-                ASSERT_NEAR (out[static_cast<std::size_t> (settled + n)], expected, 1e-6) << n << " samples after the step";
+                const double decay = std::pow (pole, static_cast<double> (n + 1));
+                const double expected = x * (step.finalGain + (step.initialGain - step.finalGain) * decay);
+                ASSERT_NEAR (out[static_cast<std::size_t> (settled + n)], expected, 1e-6)
+                    << n << " samples after the step";
             }
         }
     }
