@@ -225,17 +225,24 @@ TEST_F (EditorTest, DrawsEachControlFromItsStrip)
         ASSERT_TRUE (strip.isValid()) << row.strip;
 
         if (auto* knob = dynamic_cast<Knob*> (&control))
+        {
             EXPECT_EQ (knob->getFrameCount(), row.frameCount);
+        }
 
         for (const bool highest : { false, true })
         {
             EXPECT_EQ (show (control, highest), std::pair (row.frameWidth, row.frameHeight));
 
             if (dynamic_cast<VerticalSlider*> (&control) != nullptr)
+            {
                 EXPECT_EQ (WidgetTesting::paintedHandleTop (control, strip), highest ? 0 : control.getHeight() - 16);
+            }
             else
+            {
                 EXPECT_EQ (WidgetTesting::paintedFrame (control, strip, row.frameCount, row.columns, 0),
-                           highest ? row.frameCount - 1 : 0) << (highest ? "highest" : "lowest");
+                           highest ? row.frameCount - 1 : 0)
+                    << (highest ? "highest" : "lowest");
+            }
         }
     }
 }
