@@ -172,10 +172,10 @@ void runScenario (benchmark::State& state, const Scenario& scenario)
 
 void setDamper9 (OVN::KX260Dsp& engine) { engine.setParameter (OVN::ParameterIndex::damper, 9.0f); }
 
-// The defaults ("Stereo", Damper 4), past the first selection's cross-fade.
+// The defaults ("Stereo", Damper 4), past a warm-up in which the tails fill.
 void defaults (benchmark::State& state) { runScenario (state, { 8.0, 20.0, [] (OVN::KX260Dsp&) {}, {} }); }
 
-// Damper 9 (a 10 s tail) in "Stereo", past the cross-fade of the first selection (its old slot lives 11.1 s).
+// Damper 9 (a 10 s tail) in "Stereo", chosen before the first block, past a warm-up in which the tail fills.
 void damper9 (benchmark::State& state) { runScenario (state, { 12.0, 20.0, setDamper9, {} }); }
 
 // Damper 9, the input silent after the warm-up: the tails decay toward zero and must not cost more.
