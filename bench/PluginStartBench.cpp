@@ -91,7 +91,13 @@ void firstBlockThroughHost (benchmark::State& state, const char* bundle)
         }
 
         plugin->getInstance().setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
-        plugin->prepare (stereo(), sampleRate, blockSize);
+
+        if (! plugin->prepare (stereo(), sampleRate, blockSize))
+        {
+            state.SkipWithError ("stereo to stereo refused");
+            return;
+        }
+
         auto input = audio;
 
         times.measure (state, blocks, [&] (int b) {
