@@ -1,6 +1,7 @@
 // The product engine: preparation time by rate, the memory of a prepared engine, and the CPU time of block
 // processing with the largest block relative to the block's duration, on the embedded responses.
 
+#include "FirstBlockTimes.h"
 #include "KX260Dsp.h"
 #include "ParameterIndex.h"
 
@@ -171,10 +172,10 @@ void runScenario (benchmark::State& state, const Scenario& scenario)
 
 void setDamper9 (OVN::KX260Dsp& engine) { engine.setParameter (OVN::ParameterIndex::damper, 9.0f); }
 
-// The defaults ("Stereo", Damper 4), past the first selection's cross-fade.
+// The defaults ("Stereo", Damper 4), past a warm-up in which the tails fill.
 void defaults (benchmark::State& state) { runScenario (state, { 8.0, 20.0, [] (OVN::KX260Dsp&) {}, {} }); }
 
-// Damper 9 (a 10 s tail) in "Stereo", past the cross-fade of the first selection (its old slot lives 11.1 s).
+// Damper 9 (a 10 s tail) in "Stereo", chosen before the first block, past a warm-up in which the tail fills.
 void damper9 (benchmark::State& state) { runScenario (state, { 12.0, 20.0, setDamper9, {} }); }
 
 // Damper 9, the input silent after the warm-up: the tails decay toward zero and must not cost more.
@@ -212,6 +213,55 @@ BENCHMARK (damper9)->Arg (64)->Arg (512)->UseManualTime()->Iterations (1)->Unit 
 BENCHMARK (damper9Silence)->Arg (64)->Arg (512)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (damper9CrossFade)->Arg (64)->Arg (512)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (damper9RingFull)->Arg (64)->Arg (512)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
+
+//==============================================================================
+// The start of playback: a new engine, prepared, receives the values of a restored state that changes all four
+// response-choosing parameters (as the processor's first block pushes them), then renders its first second. The
+// first block's time includes the pushes; the largest later block shows what the load of the slot costs while it
+// is spread over the blocks.
+
+void firstBlockAfterRestore (benchmark::State& state)
+{
+    const int blockSize = static_cast<int> (state.range (0));
+    constexpr double fs = 48000.0;
+    FirstBlockTimes times;
+
+    for (auto _ : state)
+    {
+        OVN::KX260Dsp engine;
+        engine.prepare (fs, blockSize, 2, 2);
+
+        // A second of noise, rendered in place block by block.
+        const auto length = static_cast<std::size_t> (fs);
+        std::mt19937 generator (11);
+        std::uniform_real_distribution<float> noise (-0.25f, 0.25f);
+        std::vector<float> left (length), right (length);
+        std::generate (left.begin(), left.end(), [&] { return noise (generator); });
+        std::generate (right.begin(), right.end(), [&] { return noise (generator); });
+
+        times.measure (state, static_cast<int> (length) / blockSize, [&] (int b) {
+            if (b == 0)
+            {
+                engine.setParameter (OVN::ParameterIndex::plateMode, 1.0f);
+                engine.setParameter (OVN::ParameterIndex::material, 4.0f);
+                engine.setParameter (OVN::ParameterIndex::plateSize, 0.8f);
+                engine.setParameter (OVN::ParameterIndex::damper, 9.0f);
+                engine.setParameter (OVN::ParameterIndex::mix, 0.5f);
+            }
+
+            const auto offset = static_cast<std::size_t> (b * blockSize);
+            float* channels[] = { left.data() + offset, right.data() + offset };
+            engine.process (blockSize, channels, channels);
+            benchmark::DoNotOptimize (channels[0]);
+        });
+    }
+
+    times.report (state, blockSize / fs);
+    state.SetLabel ("48 kHz, stereo; the first block with the pushes of a restored Plate Mode, Material, Plate Size "
+                    "and Damper; percent of the block's duration");
+}
+
+BENCHMARK (firstBlockAfterRestore)->Arg (64)->Arg (512)->UseManualTime()->Iterations (20)->Unit (benchmark::kMicrosecond);
 
 } // namespace
 

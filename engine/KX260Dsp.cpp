@@ -189,10 +189,17 @@ void KX260Dsp::setUp (double newSampleRate, int newMaximumBlockSize, int newNumI
 
     // Before the first block the default responses are loaded into slot 0 at once; on a later setup the request
     // waits out the deferral, and the wet signal stays silent until then.
-    if (! firstRun)
+    if (firstRun)
+    {
+        selectImpulseResponses();
+        beginSlotLoad (slotToUpdate);
+        finishSlotLoad();
+        convolverUpdatePending = false;
+    }
+    else
+    {
         selectionRequest = 1;
-
-    selectImpulseResponses();
+    }
 }
 
 const ImpulseResponseSet& KX260Dsp::sourceSet() const noexcept
@@ -358,7 +365,8 @@ void KX260Dsp::setParameter (int index, float value)
             muteCounter = static_cast<int> (fs);
 
             // The new routing may pair the second wet channel with the other early response. Before the first
-            // block the selection runs at once, as it does for the other parameters that choose responses.
+            // block the selection replaces the current slot's responses, as for the other parameters that choose
+            // responses.
             if (firstRun)
                 selectImpulseResponses();
             else
@@ -428,8 +436,20 @@ void KX260Dsp::setSmoothedEqTarget (int band, const BiquadCoefficients& c) noexc
 
 void KX260Dsp::selectImpulseResponses()
 {
+    if (firstRun)
+    {
+        // Nothing has been heard yet, so there is nothing to fade from: the current slot takes the responses in
+        // place and sounds at full level from the first block, which begins its load. Any number of selections
+        // before it come to one load.
+        ringIndex = currentSlot();
+        fillSlot (ringIndex);
+        slotToUpdate = ringIndex;
+        convolverUpdatePending = true;
+        return;
+    }
+
     // After the first block every change ends here and restarts the deferral.
-    if (! selectionAllowed && ! firstRun)
+    if (! selectionAllowed)
     {
         selectionRequest = 1;
         return;
@@ -439,9 +459,26 @@ void KX260Dsp::selectImpulseResponses()
     const int old = ringIndex;
     const int next = (old + 1) % numSlots;
     ringIndex = next;
+    const double c = fillSlot (next);
 
-    double c = earlyResponseSeconds * fs;
-    slotTailLengths[2 * next] = impulseResponses.tailLengths[damperValue];
+    // The new slot stays silent for c samples, then rises over one second; the current slot's input holds for
+    // 1.2 c samples, then falls over one second, and the slot runs on until its tail has rung out.
+    fadeInCounter = { -c, -c };
+    fadeOutCounter[currentPair[0]] = -1.2 * c;
+    fadeOutCounter[currentPair[1]] = -1.2 * c;
+    slotToUpdate = next;
+    slotLife[std::max (old, 0)] = static_cast<int> (
+        1.2 * c + (static_cast<double> (std::max (slotTailLengths[currentPair[0]], slotTailLengths[2 * next])) + fs));
+    currentPair = { 2 * next, 2 * next + 1 };
+    convolverUpdatePending = true;
+    selectionAllowed = false;
+    fadingActive = 1;
+}
+
+double KX260Dsp::fillSlot (int slot)
+{
+    double c = earlyResponseSeconds * sampleRate;
+    slotTailLengths[2 * slot] = impulseResponses.tailLengths[damperValue];
 
     const int size = std::clamp (static_cast<int> (std::round (100.0 * plateSizeValue)), 0, largestSize);
     const int pair = ir::pairIndex (materialValue, size);
@@ -464,8 +501,8 @@ void KX260Dsp::selectImpulseResponses()
             std::min ({ std::ceil (c), static_cast<double> (slotResponseLength), static_cast<double> (impulseResponses.earlyLength) }));
         const float* left = impulseResponses.earlyImpulseResponses[ir::earlyIndex (materialValue, size, 0)];
         const float* second = impulseResponses.earlyImpulseResponses[ir::earlyIndex (materialValue, size, routing.rightEarlyOffset - 1)];
-        auto& response0 = slotEarlyResponses[2 * next];
-        auto& response1 = slotEarlyResponses[2 * next + 1];
+        auto& response0 = slotEarlyResponses[2 * slot];
+        auto& response1 = slotEarlyResponses[2 * slot + 1];
 
         std::copy (left, left + copied, response0.begin());
         std::fill (response0.begin() + static_cast<std::ptrdiff_t> (copied), response0.end(), 0.0f);
@@ -473,26 +510,7 @@ void KX260Dsp::selectImpulseResponses()
         std::fill (response1.begin() + static_cast<std::ptrdiff_t> (copied), response1.end(), 0.0f);
     }
 
-    // The new slot stays silent for c samples, then rises over one second; the current slot's input holds for
-    // 1.2 c samples, then falls over one second, and the slot runs on until its tail has rung out.
-    fadeInCounter = { -c, -c };
-    fadeOutCounter[currentPair[0]] = -1.2 * c;
-    fadeOutCounter[currentPair[1]] = -1.2 * c;
-    slotToUpdate = next;
-    slotLife[std::max (old, 0)] = static_cast<int> (
-        1.2 * c + (static_cast<double> (std::max (slotTailLengths[currentPair[0]], slotTailLengths[2 * next])) + fs));
-    currentPair = { 2 * next, 2 * next + 1 };
-    convolverUpdatePending = true;
-
-    if (firstRun)
-    {
-        beginSlotLoad (next);
-        finishSlotLoad();
-        convolverUpdatePending = false;
-    }
-
-    selectionAllowed = false;
-    fadingActive = 1;
+    return c;
 }
 
 void KX260Dsp::beginSlotLoad (int slot)
@@ -680,6 +698,10 @@ void KX260Dsp::process (int numSamples, double* const* inputs, double* const* ou
 template <typename Sample>
 void KX260Dsp::processInPlace (int numSamples, const Sample* const* inputs, Sample* const* outputs)
 {
+    // Any call ends the time before the first block, an empty one too: from here on selections wait out the
+    // deferral.
+    firstRun = false;
+
     // With no output channel there is nothing to write; before the first prepare there are none.
     if (numSamples <= 0 || outputChannelsWritten == 0)
         return;
@@ -724,8 +746,6 @@ void KX260Dsp::passThrough (int numSamples, const Sample* const* inputs, Sample*
 template <typename Sample>
 void KX260Dsp::renderBlock (int n, const Sample* const* inputs, Sample* const* outputs)
 {
-    firstRun = false;
-
     const int outs = outputChannelsWritten;
     const int buses = std::min (routing.busCount, outs);
     const int inputsPerBus = std::min (routing.inputsPerBus, outs);

@@ -25,9 +25,10 @@ namespace OVN
     response (100 ms, chosen by Material and Plate Size) convolved in series with a tail (chosen by Damper). A
     change of Material, Plate Size, Damper or Plate Mode waits until the control has rested for about a second, is
     loaded into the next slot in place, over the blocks that follow, and cross-faded in while the old slot rings
-    out. Each wet channel then passes three fixed voicing filters, the pre-delay and a three-band equaliser; each
-    output mixes dry and wet, applies the output gain and the mode mute and cross-fades with the untouched input by
-    Power. Zero latency.
+    out. Before the first block, when nothing has been heard, a selection replaces the current slot's responses
+    instead, and the first block begins their load. Each wet channel then passes three fixed voicing filters, the
+    pre-delay and a three-band equaliser; each output mixes dry and wet, applies the output gain and the mode mute
+    and cross-fades with the untouched input by Power. Zero latency.
 
     Rates from 8 kHz to 384 kHz are rendered from the 44.1 kHz or the 48 kHz set of the library, converted when the
     rate is neither; outside that range the engine passes its input through. Blocks of any size from 1 sample are
@@ -59,7 +60,8 @@ public:
     void setParameter (int index, float value) override;
 
     /** In place (inputs may equal outputs). Writes the first min(outputs, 2) output channels; further ones keep what
-        they held. A block of 0 samples changes nothing. */
+        they held. The first call, of any length, ends the time before the first block; apart from that a block of
+        0 samples changes nothing. */
     void process (int numSamples, float* const* inputs, float* const* outputs) override;
     void process (int numSamples, double* const* inputs, double* const* outputs) override;
 
@@ -113,6 +115,7 @@ private:
 
     // Response selection and the slot ring
     void selectImpulseResponses();
+    double fillSlot (int slot); // the selected responses into a slot's early responses; returns the early length
     void beginSlotLoad (int slot);
     void continueSlotLoad();
     void finishSlotLoad();

@@ -81,16 +81,16 @@ TEST_F (KX260DspParameters, PlateModeOutOfRangeMutesAndRequestsButKeepsTheRoutin
     }
 }
 
-TEST_F (KX260DspParameters, PlateModeBeforeTheFirstBlockSelectsAtOnce)
+TEST_F (KX260DspParameters, PlateModeBeforeTheFirstBlockSelectsInPlace)
 {
     // The default selection paired both chains with the left early response; "Mono2Stereo" needs the right one.
     const auto& library = sharedTestLibrary();
     const int right = ir::earlyIndex (0, 33, 1);
     engine.setParameter (ParameterIndex::plateMode, 1.0f);
     EXPECT_EQ (inspect.selectionRequest(), 0);
-    EXPECT_EQ (inspect.ringIndex(), 1);
-    EXPECT_EQ (inspect.slotEarlyResponse (3)[0], library.set48k.earlyImpulseResponses[right][0]);
-    EXPECT_FALSE (inspect.convolverUpdatePending());
+    EXPECT_EQ (inspect.ringIndex(), 0);
+    EXPECT_EQ (inspect.slotEarlyResponse (1)[0], library.set48k.earlyImpulseResponses[right][0]);
+    EXPECT_TRUE (inspect.convolverUpdatePending()); // loaded from the first block on
 }
 
 TEST_F (KX260DspParameters, PowerThreshold)

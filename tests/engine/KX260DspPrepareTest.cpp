@@ -150,7 +150,7 @@ TEST (KX260DspPrepare, BeforeTheFirstBlockEveryPrepareRebuilds)
     engine.prepare (44100.0, 512, 2, 2);
     EXPECT_EQ (inspect.ringIndex(), 0); // the defaults, loaded into slot 0 at once
     engine.setParameter (ParameterIndex::material, 3.0f);
-    EXPECT_EQ (inspect.ringIndex(), 1); // before the first block a selection loads at once
+    EXPECT_EQ (inspect.parameterState().materialValue, 3);
 
     engine.prepare (44100.0, 512, 2, 2);
     EXPECT_EQ (inspect.ringIndex(), 0);

@@ -270,15 +270,60 @@ TEST (KX260DspProcess, Meter)
     EXPECT_EQ (engine.getMeterValue (0), 0.0);
 }
 
+TEST (KX260DspProcess, AnyFirstCallEndsTheFirstRunAndChangesNothingElse)
+{
+    // Hosts flush parameters with calls that render nothing. Such a first call still ends the time before the first
+    // block, so that later changes wait out the deferral instead of selecting at once.
+    struct Case
+    {
+        const char* name;
+        int numOutputs;
+        int numSamples;
+        bool doublePrecision;
+    };
+
+    for (const auto& c : { Case { "0 samples", 2, 0, false }, Case { "-5 samples, double", 2, -5, true },
+                           Case { "no output channel", 0, 512, false } })
+    {
+        SCOPED_TRACE (c.name);
+        KX260Dsp engine (sharedTestLibrary());
+        const KX260DspInspector inspect (engine);
+        engine.prepare (fs, 512, 2, c.numOutputs);
+        engine.setParameter (ParameterIndex::damper, 2.0f);
+
+        const auto state = inspect.parameterState();
+        const auto smoothed = inspect.smoothedCurrent();
+        ASSERT_TRUE (inspect.convolverUpdatePending());
+
+        auto audio = noiseChannels (2, 2, 512);
+        float* floats[] = { audio[0].data(), audio[1].data() };
+        std::vector<double> doubleChannel (512, 0.25);
+        double* doubles[] = { doubleChannel.data(), doubleChannel.data() };
+
+        if (c.doublePrecision)
+            engine.process (c.numSamples, doubles, doubles);
+        else
+            engine.process (c.numSamples, floats, floats);
+
+        EXPECT_FALSE (inspect.firstRun());
+        EXPECT_EQ (inspect.parameterState().smoothedTargets, state.smoothedTargets);
+        EXPECT_EQ (inspect.parameterState().damperValue, 2);
+        EXPECT_EQ (inspect.smoothedCurrent(), smoothed);
+        EXPECT_EQ (inspect.ringIndex(), 0);
+        EXPECT_TRUE (inspect.convolverUpdatePending()); // the slot loads from the first rendered block on
+        EXPECT_EQ (inspect.selectionRequest(), 0);
+
+        engine.setParameter (ParameterIndex::damper, 5.0f);
+        EXPECT_EQ (inspect.selectionRequest(), 1);
+        EXPECT_EQ (inspect.ringIndex(), 0);
+    }
+}
+
 TEST (KX260DspProcess, EmptyBlocksChangeNothing)
 {
     KX260Dsp engine (sharedTestLibrary());
     const KX260DspInspector inspect (engine);
     engine.prepare (fs, 512, 2, 2);
-
-    engine.process (0, static_cast<float* const*> (nullptr), static_cast<float* const*> (nullptr));
-    engine.process (-5, static_cast<double* const*> (nullptr), static_cast<double* const*> (nullptr));
-    EXPECT_TRUE (inspect.firstRun());
 
     auto audio = noiseChannels (2, 2, 512);
     render (engine, audio, { 512 });

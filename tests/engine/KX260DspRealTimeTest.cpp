@@ -50,7 +50,8 @@ TEST (KX260DspRealTime, NothingAllocatesAfterPrepare)
 
     const AllocationCounter counter;
 
-    // Before the first block: every selection loads its slot at once.
+    // Before the first block: the selections replace the current slot's responses, and the first block begins
+    // their load.
     for (int index = 0; index < numParameterIndices; ++index)
         engine.setParameter (index, 0.7f);
 
@@ -70,8 +71,45 @@ TEST (KX260DspRealTime, NothingAllocatesAfterPrepare)
 
     EXPECT_EQ (counter.allocations(), 0u);
     EXPECT_EQ (counter.frees(), 0u);
-    EXPECT_GE (inspect.ringIndex(), 2); // the selections did happen
+    EXPECT_EQ (inspect.ringIndex(), 1); // the deferred selection did happen
     EXPECT_GT (meter, 0.0);
+}
+
+TEST (KX260DspRealTime, ARestoredStateAllocatesNothingAndLoadsNoSlotAtOnce)
+{
+    // After a preparation the processor's first block pushes what a restored state changed, all four parameters
+    // that choose responses among them, and renders. Nothing of it allocates, and the first block only begins the
+    // load of the slot: the rest follows over the next blocks.
+    KX260Dsp engine (sharedTestLibrary());
+    const KX260DspInspector inspect (engine);
+    engine.prepare (fs, 64, 2, 2);
+
+    std::vector<float> left (64, 0.1f);
+    std::vector<float> right (64, -0.1f);
+    float* channels[] = { left.data(), right.data() };
+
+    const AllocationCounter counter;
+    const std::pair<int, float> restored[] = {
+        { ParameterIndex::plateMode, 1.0f }, { ParameterIndex::material, 4.0f }, { ParameterIndex::bassCut, 0.3f },
+        { ParameterIndex::preDelay, 0.2f },  { ParameterIndex::plateSize, 0.8f }, { ParameterIndex::damper, 9.0f },
+        { ParameterIndex::eq2, 0.7f },       { ParameterIndex::mix, 0.5f },
+    };
+
+    for (const auto& [index, value] : restored)
+        engine.setParameter (index, value);
+
+    engine.process (64, channels, channels);
+    const int loadingAfterFirstBlock = inspect.loadingSlot();
+
+    for (int b = 0; b < 200; ++b)
+        engine.process (64, channels, channels);
+
+    EXPECT_EQ (counter.allocations(), 0u);
+    EXPECT_EQ (counter.frees(), 0u);
+    EXPECT_EQ (loadingAfterFirstBlock, 0);
+    EXPECT_EQ (inspect.loadingSlot(), -1);
+    EXPECT_EQ (inspect.ringIndex(), 0);
+    EXPECT_EQ (inspect.fadingActive(), 0);
 }
 
 #if defined(__SSE__)

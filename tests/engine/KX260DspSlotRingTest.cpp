@@ -105,6 +105,78 @@ TEST (KX260DspSlotRing, SelectionNeverWritesPastTheSlotResponse)
     EXPECT_TRUE (std::equal (response.begin(), response.end(), early));
 }
 
+/** The responses of the shared test library, except that Damper 0 and 4 trade their tails, and "Bronze" at Plate
+    Size 60 trades its early responses and balance pair with "Steel" at 33: the chosen plate becomes the default. */
+const ImpulseResponseLibrary& tradedDefaultsLibrary()
+{
+    static const SyntheticImpulseResponses responses = [] {
+        const auto& shared = sharedTestLibrary();
+        const auto trade = [] (int x, int a, int b) { return x == a ? b : x == b ? a : x; };
+        const auto tail = [trade] (int d) { return trade (d, 0, 4); };
+        const auto pair = [trade] (int p) { return trade (p, ir::pairIndex (0, 33), ir::pairIndex (2, 60)); };
+        const auto set = [&shared] (double rate) -> const ImpulseResponseSet& {
+            return rate == 48000.0 ? shared.set48k : shared.set44k;
+        };
+
+        SyntheticImpulseResponses::Options o;
+
+        for (int d = 0; d < ir::numTails; ++d)
+        {
+            o.tailLengths44k[d] = shared.set44k.tailLengths[tail (d)];
+            o.tailLengths48k[d] = shared.set48k.tailLengths[tail (d)];
+        }
+
+        o.tail = [=] (double rate, int d, int i) { return set (rate).tailImpulseResponses[tail (d)][i]; };
+        o.early = [=] (double rate, int e, int i) { return set (rate).earlyImpulseResponses[2 * pair (e / 2) + e % 2][i]; };
+        o.balance = [=, &shared] (int p) {
+            return std::pair { shared.balanceTable[2 * pair (p)], shared.balanceTable[2 * pair (p) + 1] };
+        };
+        return SyntheticImpulseResponses (o);
+    }();
+    return responses.library();
+}
+
+TEST (KX260DspSlotRing, BeforeTheFirstBlockASelectionSoundsAsTheDefaultsDo)
+{
+    // One engine chooses Damper 0, "Bronze" and Plate Size 0.6 before its first block; the other, on a library in
+    // which those are the defaults' responses, keeps the defaults. Nothing has been heard before the first block,
+    // so the chosen plate sounds from it at full level, without a fade from the defaults or a second slot: the
+    // outputs match bit for bit, the mute included.
+    for (const auto& [mode, blockSize] : { std::pair { 2.0f, 512 }, std::pair { 1.0f, 64 } })
+    {
+        SCOPED_TRACE (testing::Message() << "Plate Mode " << mode << ", blocks of " << blockSize);
+        KX260Dsp chosen (sharedTestLibrary()), defaults (tradedDefaultsLibrary());
+        const KX260DspInspector inspectChosen (chosen);
+
+        for (auto* engine : { &chosen, &defaults })
+        {
+            engine->prepare (fs, blockSize, 2, 2);
+            engine->setParameter (ParameterIndex::mix, 1.0f);
+            engine->setParameter (ParameterIndex::plateMode, mode);
+        }
+
+        chosen.setParameter (ParameterIndex::damper, 0.0f);
+        chosen.setParameter (ParameterIndex::plateSize, 0.6f);
+        chosen.setParameter (ParameterIndex::material, 2.0f);
+
+        constexpr std::int64_t length = 72000;
+        Channels chosenAudio { whiteNoise (length, 71), whiteNoise (length, 72) };
+        Channels defaultsAudio = chosenAudio;
+        render (chosen, chosenAudio, { blockSize });
+        render (defaults, defaultsAudio, { blockSize });
+
+        EXPECT_EQ (inspectChosen.ringIndex(), 0);
+        EXPECT_EQ (inspectChosen.fadingActive(), 0);
+        EXPECT_GT (peakMagnitude (chosenAudio[1], 36000, length), 1e-2);
+
+        for (std::size_t c = 0; c < chosenAudio.size(); ++c)
+        {
+            const auto bytes = chosenAudio[c].size() * sizeof (float);
+            EXPECT_EQ (0, std::memcmp (chosenAudio[c].data(), defaultsAudio[c].data(), bytes)) << "channel " << c;
+        }
+    }
+}
+
 TEST (KX260DspSlotRing, DeferralCountsBlocksFromTheChange)
 {
     struct Case
@@ -327,10 +399,10 @@ TEST (KX260DspSlotRing, RingFullOfSoundingSlots)
             engine.setParameter (ParameterIndex::plateSize, static_cast<float> (++changes % 7) / 7.0f);
     });
 
-    // The default into slot 0 and the Damper into slot 1 before the first block, the first Plate Size change at
-    // once into slot 2, then one selection a second after each of the other ten changes: round the ring to slot 2.
+    // The default, the Damper and the first Plate Size change into slot 0 before the first block, then one
+    // selection a second after each of the other ten changes: round the ring to slot 0.
     EXPECT_EQ (changes, 11);
-    EXPECT_EQ (inspect.ringIndex(), 2);
+    EXPECT_EQ (inspect.ringIndex(), 0);
 
     for (const auto& channel : audio)
         for (const float x : channel)
@@ -413,7 +485,7 @@ TEST_P (KX260DspSlotLoad, SpreadLoadsGiveTheOutputOfLoadsAtOnce)
         changeAt (atOnce, position);
     });
 
-    ASSERT_EQ (inspectSpread.ringIndex(), (1 + changes) % KX260Dsp::numSlots); // every change was selected
+    ASSERT_EQ (inspectSpread.ringIndex(), changes % KX260Dsp::numSlots); // every change was selected
     EXPECT_GT (blocksLoading, 2 * changes);
 
     // Bit for bit, signed zeros included.

@@ -81,6 +81,59 @@ float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<
     return result;
 }
 
+/** The reverberation time at 1 kHz of the first two channels' response to a click at sample `click`: the band
+    around 1 kHz (a band-pass of Q 1.41, about an octave wide), its backward-integrated energy, and three times the
+    time that takes to fall from -5 to -25 dB. 0 when it does not fall that far. */
+double reverbTimeAt1kHz (const juce::AudioBuffer<float>& audio, int click)
+{
+    const auto length = audio.getNumSamples() - click;
+    std::vector<double> energy (static_cast<size_t> (length), 0.0);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        juce::IIRFilter band;
+        band.setCoefficients (juce::IIRCoefficients::makeBandPass (sampleRate, 1000.0, 1.41));
+
+        for (int i = 0; i < length; ++i)
+        {
+            const auto y = static_cast<double> (band.processSingleSampleRaw (audio.getSample (channel, click + i)));
+            energy[static_cast<size_t> (i)] += y * y;
+        }
+    }
+
+    for (auto i = length - 1; i > 0; --i)
+        energy[static_cast<size_t> (i - 1)] += energy[static_cast<size_t> (i)];
+
+    const auto timeOfLevel = [&] (double decibels) {
+        const auto threshold = energy.front() * std::pow (10.0, decibels / 10.0);
+        const auto found = std::find_if (energy.begin(), energy.end(), [threshold] (double e) { return e <= threshold; });
+        return found == energy.end() ? -1.0 : static_cast<double> (found - energy.begin()) / sampleRate;
+    };
+
+    const auto t5 = timeOfLevel (-5.0);
+    const auto t25 = timeOfLevel (-25.0);
+    return t5 < 0.0 || t25 < 0.0 ? 0.0 : 3.0 * (t25 - t5);
+}
+
+/** Silence with a click on both channels at sample `click`. */
+juce::AudioBuffer<float> makeClick (int click, int totalSamples)
+{
+    juce::AudioBuffer<float> audio (2, totalSamples);
+    audio.clear();
+    audio.setSample (0, click, 0.5f);
+    audio.setSample (1, click, 0.5f);
+    return audio;
+}
+
+void setNormalisedValue (OVN::HostedPlugin& plugin, const char* name, float value)
+{
+    auto* parameter = plugin.findParameter (name);
+    ASSERT_NE (parameter, nullptr) << name;
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (value);
+    parameter->endChangeGesture();
+}
+
 class PluginInHost : public testing::TestWithParam<PluginBundle>
 {
 protected:
@@ -449,6 +502,89 @@ TEST_P (PluginInHost, RestoredStateGivesTheSameValuesAndAudio)
 
     EXPECT_GT (rms (fromOriginal, 2, burst, fromOriginal.getNumSamples() - burst), 1e-3f);
     EXPECT_LT (maxDifference (fromOriginal, fromRestored, 2), 1e-6f);
+}
+
+TEST_P (PluginInHost, TheFirstSoundAfterTheMuteHasTheDamperSetOrRestoredBeforePlayback)
+{
+    // Damper 0 (and Mix 100 %, so that the click itself stays out of the measurement) reach the instance before
+    // its first block: set by parameter or restored, before or after the preparation. A click played right after
+    // the start-up mute must ring as Damper 0 rings in an instance that has run with it for long.
+    const auto click = static_cast<int> (0.7 * sampleRate);
+    const auto length = static_cast<int> (3.0 * sampleRate);
+
+    float damper0 = 0.0f;
+    {
+        const auto running = loadRunning();
+        ASSERT_NE (running, nullptr);
+        setNormalisedValue (*running, "Damper", 0.0f);
+        setNormalisedValue (*running, "Mix", 1.0f);
+        running->processSilence (settleSamples);
+
+        auto audio = makeClick (0, length);
+        running->process (audio);
+        damper0 = static_cast<float> (reverbTimeAt1kHz (audio, 0));
+    }
+
+    // About 0.8 s; the default Damper rings for about 4 s.
+    ASSERT_GT (damper0, 0.5f);
+    ASSERT_LT (damper0, 1.2f);
+
+    juce::MemoryBlock saved;
+    {
+        const auto source = loadRunning();
+        ASSERT_NE (source, nullptr);
+        setNormalisedValue (*source, "Damper", 0.0f);
+        setNormalisedValue (*source, "Mix", 1.0f);
+        source->processSilence (blockSize);
+        source->getInstance().getStateInformation (saved);
+    }
+
+    enum class Route
+    {
+        parameter,
+        state
+    };
+
+    struct Case
+    {
+        const char* name;
+        Route route;
+        bool beforePreparation;
+    };
+
+    for (const auto& c : { Case { "parameters, then preparation", Route::parameter, true },
+                           Case { "preparation, then parameters", Route::parameter, false },
+                           Case { "restore, then preparation", Route::state, true },
+                           Case { "preparation, then restore", Route::state, false } })
+    {
+        SCOPED_TRACE (c.name);
+        const auto plugin = load();
+        ASSERT_NE (plugin, nullptr);
+
+        const auto apply = [&] {
+            if (c.route == Route::parameter)
+            {
+                setNormalisedValue (*plugin, "Damper", 0.0f);
+                setNormalisedValue (*plugin, "Mix", 1.0f);
+            }
+            else
+            {
+                plugin->getInstance().setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+            }
+        };
+
+        if (c.beforePreparation)
+            apply();
+
+        ASSERT_TRUE (plugin->prepare (makeLayout (2, 2), sampleRate, blockSize));
+
+        if (! c.beforePreparation)
+            apply();
+
+        auto audio = makeClick (click, click + length);
+        plugin->process (audio);
+        EXPECT_NEAR (reverbTimeAt1kHz (audio, click), damper0, 0.1 * damper0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats,
