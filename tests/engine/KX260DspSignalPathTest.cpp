@@ -8,8 +8,8 @@
 #include <cmath>
 
 // The chain that process wires together, measured through process: what reaches the output from the input, the
-// pre-delay's shift and the parameter glides. Each test waits out the start (the mode mute and the first slot's
-// fade-in) before it measures, so that it depends on neither.
+// pre-delay's shift and the parameter glides. Each test measures from two seconds on, past the mode mute and
+// whatever the first blocks do while the first responses load, so that it depends on neither.
 
 namespace
 {
