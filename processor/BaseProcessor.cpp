@@ -165,9 +165,16 @@ void BaseProcessor::setCurrentProgram (int index)
     currentPreset = clampedPresetIndex (index);
     const auto& preset = presets[currentPreset];
 
+    // Each value as its parameter holds it, on its step: the host is told what the parameter then reports, not a
+    // value between two steps (0.44 where Damper holds 4/9).
     for (int k = 0; k < preset.numValues; ++k)
         if (auto* parameter = valueTreeState.getParameter (parameterIds[k]))
-            parameter->setValueNotifyingHost (preset.values[k]);
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (parameter->convertFrom0to1 (preset.values[k])));
+
+    // The VST3 wrapper passes each value to the host at once only on the plug-in's message thread; from other
+    // threads the values reach the controller with the next block, and the host's parameters not at all. A program
+    // change makes the wrapper ask the host to read every value again.
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
 const juce::String BaseProcessor::getProgramName (int index) { return presets[clampedPresetIndex (index)].name; }

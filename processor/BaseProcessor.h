@@ -56,7 +56,8 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
 
     /** The factory programs. An index below 0 means program 0, one at or beyond getNumPrograms the last program.
-        The first selection while waitingForFirstBlock is set is dropped: it only clears the flag. */
+        A selection sets every parameter and tells the host that the program changed. The first selection while
+        waitingForFirstBlock is set is dropped: it only clears the flag. */
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;

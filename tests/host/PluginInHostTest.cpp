@@ -350,7 +350,7 @@ TEST_P (PluginInHost, EveryProgramSetsEveryParameter)
         const auto index = plugin->findProgram (program->name);
         ASSERT_GE (index, 0);
 
-        plugin->selectProgram (index);
+        EXPECT_TRUE (plugin->selectProgram (index)) << "the host heard of no program change";
         EXPECT_EQ (instance.getCurrentProgram(), index);
 
         const auto values = readValues (*plugin);
@@ -409,7 +409,7 @@ TEST_P (PluginInHost, RestoredStateGivesTheSameValuesAndAudio)
     const auto& stadium = expected::programs[9];
     const auto index = original->findProgram (stadium.name);
     ASSERT_GE (index, 0);
-    original->selectProgram (index);
+    ASSERT_TRUE (original->selectProgram (index));
 
     // And a value that no program has, set as host automation sets it.
     auto* plateSize = original->findParameter ("Plate Size");

@@ -40,12 +40,37 @@ public:
     ~GestureCount() override { parameter.removeListener (this); }
 
     int gestures = 0, values = 0;
+    float lastValue = -1.0f;
 
 private:
-    void parameterValueChanged (int, float) override { ++values; }
+    void parameterValueChanged (int, float value) override
+    {
+        ++values;
+        lastValue = value;
+    }
+
     void parameterGestureChanged (int, bool) override { ++gestures; }
 
     juce::AudioProcessorParameter& parameter;
+};
+
+/** Counts the processor's announcements of a program change, through which hosts learn of new values. */
+class ProgramChangeCount final : private juce::AudioProcessorListener
+{
+public:
+    explicit ProgramChangeCount (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
+    ~ProgramChangeCount() override { processor.removeListener (this); }
+
+    int count = 0;
+
+private:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        count += details.programChanged ? 1 : 0;
+    }
+
+    juce::AudioProcessor& processor;
 };
 } // namespace
 
@@ -130,17 +155,25 @@ TEST_F (ProgramTest, IndicesOutsideTheTableSelectTheNearestProgram)
 TEST_F (ProgramTest, SelectionNotifiesTheHostWithoutAGestureAndTheEngineFollowsAtTheNextBlock)
 {
     GestureCount mixEvents (parameter (mix));
+    ProgramChangeCount programChanges (*processor);
     log.clear();
     processor->setCurrentProgram (9);
 
     EXPECT_EQ (mixEvents.values, 1);
     EXPECT_EQ (mixEvents.gestures, 0);
+    EXPECT_EQ (programChanges.count, 1);
     EXPECT_TRUE (log.parameters.empty());
 
     processBlock();
     ASSERT_FALSE (log.parameters.empty());
     EXPECT_EQ (log.parameters.back().index, mix);
     EXPECT_EQ (log.parameters.back().value, 0.2394f);
+
+    // The host hears the value that the parameter holds: Damper's step 6/9 for the program's 0.66.
+    GestureCount damperEvents (parameter (damper));
+    processor->setCurrentProgram (8);
+    EXPECT_EQ (damperEvents.lastValue, parameter (damper).getValue());
+    EXPECT_EQ (parameter (damper).getValue(), parameter (damper).convertTo0to1 (6.0f));
 }
 
 TEST_F (ProcessorTest, TheFirstSelectionBeforeTheFirstBlockIsDropped)
