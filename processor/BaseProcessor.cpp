@@ -157,9 +157,9 @@ int BaseProcessor::getCurrentProgram() { return currentPreset; }
 
 void BaseProcessor::setCurrentProgram (int index)
 {
-    // Hosts select a program while they set an instance up, which would overwrite a state restored just before:
-    // the first selection before the first block only clears the flag.
-    if (waitingForFirstBlock.exchange (false))
+    // Hosts select the session's last program while they set an instance up, after its state: that selection
+    // must not overwrite the state. A fresh instance takes the program, as a host that applies a preset expects.
+    if (waitingForFirstBlock && hasRestoredState)
         return;
 
     currentPreset = clampedPresetIndex (index);
@@ -206,6 +206,7 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     // The value-tree state re-attaches its parameters to the new children: each takes the value of the child
     // with its ID, or its default (and a new child) when there is none; unknown children stay.
     valueTreeState.replaceState (restored);
+    hasRestoredState = true;
 }
 
 void BaseProcessor::keepCurrentValuesForNaNs (juce::ValueTree& restoredState)

@@ -451,6 +451,70 @@ TEST_P (PluginInHost, RestoredStateGivesTheSameValuesAndAudio)
     EXPECT_LT (maxDifference (fromOriginal, fromRestored, 2), 1e-6f);
 }
 
+// A burst on the left input alone, and a second of the reverb after it: with the default "Stereo" plate mode the
+// right output stays silent, with "Mono" it carries the reverb too.
+juce::AudioBuffer<float> renderLeftBurst (OVN::HostedPlugin& plugin)
+{
+    const auto burst = static_cast<int> (0.1 * sampleRate);
+    auto audio = makeNoiseBurst (2, burst, burst + static_cast<int> (sampleRate));
+    audio.clear (1, 0, audio.getNumSamples());
+    plugin.process (audio);
+    return audio;
+}
+
+// A host that applies a factory program to a new instance before it plays (a VST3 host choosing a program, an LV2
+// host restoring a preset through lilv before running the instance) hears the program.
+TEST_P (PluginInHost, ProgramChosenBeforeTheFirstBlockIsHeard)
+{
+    const auto* name = expected::programs[1].name; // "Old School Mono": Mono plate mode
+    const auto reference = loadRunning();
+    ASSERT_NE (reference, nullptr);
+    ASSERT_TRUE (reference->selectProgram (reference->findProgram (name)));
+    reference->processSilence (settleSamples);
+
+    const auto early = load();
+    ASSERT_NE (early, nullptr);
+    early->getInstance().setCurrentProgram (early->findProgram (name));
+    ASSERT_TRUE (early->prepare (makeLayout (2, 2), sampleRate, blockSize));
+    early->processSilence (settleSamples);
+
+    const auto fromReference = renderLeftBurst (*reference);
+    const auto fromEarly = renderLeftBurst (*early);
+
+    EXPECT_GT (fromReference.getRMSLevel (1, 0, fromReference.getNumSamples()), 1e-3f);
+    EXPECT_LT (maxDifference (fromEarly, fromReference, 2), 1e-6f);
+}
+
+// Hosts send a session's last program after its state while they set the instance up; before the first block
+// such selections leave the restored values as they are.
+TEST_P (PluginInHost, RestoredStateOutlastsProgramsChosenBeforeTheFirstBlock)
+{
+    const auto source = loadRunning();
+    ASSERT_NE (source, nullptr);
+    ASSERT_TRUE (source->selectProgram (source->findProgram (expected::programs[2].name))); // "Classic Steel"
+    source->processSilence (settleSamples);
+
+    juce::MemoryBlock state;
+    source->getInstance().getStateInformation (state);
+
+    const auto restored = load();
+    ASSERT_NE (restored, nullptr);
+    auto& instance = restored->getInstance();
+    instance.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    instance.setCurrentProgram (restored->findProgram (expected::programs[1].name)); // "Old School Mono"
+    ASSERT_TRUE (restored->prepare (makeLayout (2, 2), sampleRate, blockSize));
+    instance.setCurrentProgram (restored->findProgram (expected::programs[15].name)); // "Tasty Synth"
+    restored->processSilence (settleSamples);
+
+    EXPECT_EQ (readValues (*restored), readValues (*source));
+
+    const auto fromSource = renderLeftBurst (*source);
+    const auto fromRestored = renderLeftBurst (*restored);
+
+    EXPECT_GT (fromSource.getRMSLevel (0, 0, fromSource.getNumSamples()), 1e-3f);
+    EXPECT_LT (maxDifference (fromRestored, fromSource, 2), 1e-6f);
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats,
                           PluginInHost,
                           testing::Values (vst3Bundle, lv2Bundle),
