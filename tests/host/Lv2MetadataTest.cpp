@@ -111,6 +111,7 @@ struct Lv2Parameter
 {
     float minimum = -1, maximum = -1, defaultValue = -1;
     std::map<float, juce::String> scalePoints;
+    juce::String type; // the name after atom#
     juce::StringArray portProperties; // the names after lv2core#
     float rangeSteps = -1;
 };
@@ -131,6 +132,7 @@ std::map<juce::String, Lv2Parameter> readLv2Parameters()
     const auto maximum = uri ("http://lv2plug.in/ns/lv2core#maximum");
     const auto defaultValue = uri ("http://lv2plug.in/ns/lv2core#default");
     const auto scalePoint = uri ("http://lv2plug.in/ns/lv2core#scalePoint");
+    const auto range = uri ("http://www.w3.org/2000/01/rdf-schema#range");
     const auto portProperty = uri ("http://lv2plug.in/ns/lv2core#portProperty");
     const auto rangeSteps = uri ("http://lv2plug.in/ns/ext/port-props#rangeSteps");
 
@@ -166,6 +168,7 @@ std::map<juce::String, Lv2Parameter> readLv2Parameters()
         parameter.minimum = getFloat (property, minimum);
         parameter.maximum = getFloat (property, maximum);
         parameter.defaultValue = getFloat (property, defaultValue);
+        parameter.type = getString (property, range).fromFirstOccurrenceOf ("atom#", false, false);
         parameter.rangeSteps = getFloat (property, rangeSteps);
         const auto properties = find (property, portProperty);
 
@@ -221,7 +224,8 @@ TEST (Lv2Parameters, RangesDefaultsAndScalePointsAreInPlainUnits)
 }
 
 // Hosts offer what a parameter declares: a menu of a choice's labels, and whole numbers only for Damper, whose
-// ten steps a step-wise control (arrow keys, mouse wheel) walks one at a time.
+// ten steps a step-wise control (arrow keys, mouse wheel) walks one at a time. Hosts that read no port properties
+// of a parameter take its integer nature from its type.
 TEST (Lv2Parameters, ChoicesAreEnumerationsAndDamperAnIntegerWithTenSteps)
 {
     const auto parameters = readLv2Parameters();
@@ -238,6 +242,7 @@ TEST (Lv2Parameters, ChoicesAreEnumerationsAndDamperAnIntegerWithTenSteps)
         const juce::String wanted = isDamper ? "integer" : want.numSteps > 0 ? "enumeration" : "";
         EXPECT_EQ (properties.joinIntoString (", "), wanted);
         EXPECT_EQ (parameter.rangeSteps, isDamper ? 10.0f : -1.0f);
+        EXPECT_EQ (parameter.type, isDamper ? "Int" : "Float");
     }
 }
 } // namespace

@@ -186,8 +186,9 @@ TEST_P (PluginInHost, ShowsTheThirteenParametersAtTheirDefaults)
         EXPECT_NEAR (parameter->getDefaultValue(), want.defaultValue, 1e-6);
         EXPECT_NEAR (parameter->getValue(), want.defaultValue, 1e-6);
 
-        // juce::AudioParameterInt does not call itself discrete, so neither wrapper declares Damper's steps.
-        if (want.numSteps > 0 && want.name != std::string ("Damper"))
+        // juce::AudioParameterInt does not call itself discrete, so the VST3 wrapper declares no steps for Damper;
+        // the LV2 bundle declares it an integer.
+        if (want.numSteps > 0 && (GetParam().isLv2() || want.name != std::string ("Damper")))
         {
             EXPECT_TRUE (parameter->isDiscrete());
             EXPECT_EQ (parameter->getNumSteps(), want.numSteps);

@@ -7,12 +7,13 @@
 // rewrites each such value v to min + i (max - min) / (n - 1) with i = round (v (n - 1)): v is i / (n - 1) printed
 // to six significant digits, so the rounding recovers i exactly.
 //
-// The wrapper declares a juce::AudioParameterInt, which does not call itself discrete, as a continuous range, so
-// hosts offer fractions of it. Each --integer parameter gets lv2:portProperty lv2:integer and pprop:rangeSteps
-// max - min + 1.
+// The wrapper declares a juce::AudioParameterInt, which does not call itself discrete, as a continuous range of
+// atom:Float, so hosts offer fractions of it. Each --integer parameter becomes an atom:Int, which is what hosts read
+// a parameter's integer nature from (JUCE's LV2 host and jalv among them), with lv2:portProperty lv2:integer and
+// pprop:rangeSteps max - min + 1 for those that read port properties. The plug-in reads any numeric atom.
 //
-// It reads the file as JUCE's writer lays it out: one subject per paragraph, a parameter's rdfs:label, lv2:minimum
-// and lv2:maximum indented by one tab, the rdf:value of its scale points by two, the paragraph's last line ending
+// It reads the file as JUCE's writer lays it out: one subject per paragraph, a parameter's rdfs:label, rdfs:range,
+// lv2:minimum and lv2:maximum indented by one tab, the rdf:value of its scale points by two, the paragraph's last line ending
 // in " ."; it leaves every other line as it is. Scale points without a range, values that are no normalised step (a
 // file in plain units already, say), an --integer label that names no parameter with a whole-number range and
 // without scale points fail, so that the build stops instead of shipping a wrong bundle.
@@ -44,10 +45,12 @@ struct Subject
     std::string name, label;
     std::optional<double> minimum, maximum;
     std::vector<ScalePointValue> values;
+    std::optional<std::size_t> typeLine;
     std::size_t lastLine = 0;
 };
 
 const std::regex labelLine (R"re(^\trdfs:label\s+"(.*)"\s*;\s*$)re");
+const std::regex floatTypeLine (R"(^\trdfs:range\s+atom:Float\s*;\s*$)");
 const std::regex rangeLine (R"(^\tlv2:(minimum|maximum)\s+(\S+?)\s*(;|\.)?\s*$)");
 const std::regex valueLine (R"(^\t\trdf:value\s+(\S+?)\s*;\s*$)");
 const std::regex paragraphEnd (R"(^(.*\S)\s*\.\s*$)");
@@ -73,8 +76,9 @@ std::string formatNumber (double value)
 
 void declareInteger (const Subject& subject, std::vector<std::string>& lines)
 {
-    if (! subject.minimum || ! subject.maximum || ! subject.values.empty())
-        throw std::runtime_error (subject.name + " is to be an integer but has no range or has scale points");
+    if (! subject.typeLine || ! subject.minimum || ! subject.maximum || ! subject.values.empty())
+        throw std::runtime_error (subject.name + " is to be an integer but is no atom:Float with a range, or has "
+                                                 "scale points");
 
     const auto numSteps = *subject.maximum - *subject.minimum + 1.0;
 
@@ -85,6 +89,8 @@ void declareInteger (const Subject& subject, std::vector<std::string>& lines)
 
     if (! std::regex_match (lines[subject.lastLine], match, paragraphEnd))
         throw std::runtime_error (subject.name + ": its last line does not end the subject");
+
+    lines[*subject.typeLine] = "\trdfs:range atom:Int ;";
 
     // One string may hold several lines: the file is written line by line with a new-line after each.
     lines[subject.lastLine] = match[1].str() + " ;\n"
@@ -186,6 +192,10 @@ void convert (const std::filesystem::path& path, std::set<std::string> integerLa
         else if (std::regex_match (line, match, labelLine))
         {
             subject.label = match[1];
+        }
+        else if (std::regex_match (line, floatTypeLine))
+        {
+            subject.typeLine = i;
         }
         else if (std::regex_match (line, match, rangeLine))
         {
