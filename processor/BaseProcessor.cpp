@@ -157,17 +157,24 @@ int BaseProcessor::getCurrentProgram() { return currentPreset; }
 
 void BaseProcessor::setCurrentProgram (int index)
 {
-    // Hosts select a program while they set an instance up, which would overwrite a state restored just before:
-    // the first selection before the first block only clears the flag.
-    if (waitingForFirstBlock.exchange (false))
+    // Hosts select the session's last program while they set an instance up, after its state: that selection
+    // must not overwrite the state. A fresh instance takes the program, as a host that applies a preset expects.
+    if (waitingForFirstBlock && hasRestoredState)
         return;
 
     currentPreset = clampedPresetIndex (index);
     const auto& preset = presets[currentPreset];
 
+    // Each value as its parameter holds it, on its step: the host is told what the parameter then reports, not a
+    // value between two steps (0.44 where Damper holds 4/9).
     for (int k = 0; k < preset.numValues; ++k)
         if (auto* parameter = valueTreeState.getParameter (parameterIds[k]))
-            parameter->setValueNotifyingHost (preset.values[k]);
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (parameter->convertFrom0to1 (preset.values[k])));
+
+    // The VST3 wrapper passes each value to the host at once only on the plug-in's message thread; from other
+    // threads the values reach the controller with the next block, and the host's parameters not at all. A program
+    // change makes the wrapper ask the host to read every value again.
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
 const juce::String BaseProcessor::getProgramName (int index) { return presets[clampedPresetIndex (index)].name; }
@@ -199,6 +206,7 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     // The value-tree state re-attaches its parameters to the new children: each takes the value of the child
     // with its ID, or its default (and a new child) when there is none; unknown children stay.
     valueTreeState.replaceState (restored);
+    hasRestoredState = true;
 }
 
 void BaseProcessor::keepCurrentValuesForNaNs (juce::ValueTree& restoredState)

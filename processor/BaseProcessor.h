@@ -56,7 +56,9 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
 
     /** The factory programs. An index below 0 means program 0, one at or beyond getNumPrograms the last program.
-        The first selection while waitingForFirstBlock is set is dropped: it only clears the flag. */
+        A selection sets every parameter and tells the host that the program changed. Before the first block of an
+        instance into which a state has been restored, selections are dropped: hosts send a session's last program
+        after its state. */
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;
@@ -97,9 +99,12 @@ public:
     void createChoiceParameter (int index, const juce::String& name, const juce::StringArray& choices, int defaultIndex);
 
     //==============================================================================
-    /** Set from construction and by the first preparation; cleared by every processBlock and by setCurrentProgram.
-        Atomic because processBlock (audio thread) and setCurrentProgram (message thread) both write it. */
+    /** Set from construction and by the first preparation; cleared by every processBlock. Atomic because
+        processBlock (audio thread) writes it and setCurrentProgram (message thread) reads it. */
     std::atomic<bool> waitingForFirstBlock { true };
+
+    /** Set by the first state restored into this instance, never cleared. Written and read on host threads. */
+    std::atomic<bool> hasRestoredState { false };
 
     /** Set by a preparation that changes the settings of an earlier one; the next push then passes every value. */
     bool forceParameterPush = false;

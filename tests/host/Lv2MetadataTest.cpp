@@ -67,6 +67,7 @@ TEST_F (Lv2Metadata, NamesThePluginAndItsMaker)
 {
     EXPECT_EQ (valueOf (plugin, "Name"), expected::name);
     EXPECT_EQ (valueOf (plugin, "Author"), expected::manufacturer);
+    EXPECT_EQ (valueOf (plugin, "Author Email"), juce::String ("mailto:") + KX260_EMAIL);
     EXPECT_EQ (valueOf (plugin, "Has latency"), "yes, reported by port 6");
 }
 
@@ -110,6 +111,9 @@ struct Lv2Parameter
 {
     float minimum = -1, maximum = -1, defaultValue = -1;
     std::map<float, juce::String> scalePoints;
+    juce::String type; // the name after atom#
+    juce::StringArray portProperties; // the names after lv2core#
+    float rangeSteps = -1;
 };
 
 /** The plug-in's writable parameters by label. */
@@ -128,6 +132,9 @@ std::map<juce::String, Lv2Parameter> readLv2Parameters()
     const auto maximum = uri ("http://lv2plug.in/ns/lv2core#maximum");
     const auto defaultValue = uri ("http://lv2plug.in/ns/lv2core#default");
     const auto scalePoint = uri ("http://lv2plug.in/ns/lv2core#scalePoint");
+    const auto range = uri ("http://www.w3.org/2000/01/rdf-schema#range");
+    const auto portProperty = uri ("http://lv2plug.in/ns/lv2core#portProperty");
+    const auto rangeSteps = uri ("http://lv2plug.in/ns/ext/port-props#rangeSteps");
 
     const auto get = [&world] (const LilvNode* subject, const Node& predicate) {
         return Node (lilv_world_get (world.get(), subject, predicate.get(), nullptr), lilv_node_free);
@@ -161,6 +168,14 @@ std::map<juce::String, Lv2Parameter> readLv2Parameters()
         parameter.minimum = getFloat (property, minimum);
         parameter.maximum = getFloat (property, maximum);
         parameter.defaultValue = getFloat (property, defaultValue);
+        parameter.type = getString (property, range).fromFirstOccurrenceOf ("atom#", false, false);
+        parameter.rangeSteps = getFloat (property, rangeSteps);
+        const auto properties = find (property, portProperty);
+
+        LILV_FOREACH (nodes, j, properties.get())
+            parameter.portProperties.add (juce::String::fromUTF8 (lilv_node_as_uri (lilv_nodes_get (properties.get(), j)))
+                                              .fromFirstOccurrenceOf ("lv2core#", false, false));
+
         const auto points = find (property, scalePoint);
 
         LILV_FOREACH (nodes, j, points.get())
@@ -205,6 +220,29 @@ TEST (Lv2Parameters, RangesDefaultsAndScalePointsAreInPlainUnits)
                 scalePoints[static_cast<float> (k)] = labels->second[k];
 
         EXPECT_EQ (parameter.scalePoints, scalePoints);
+    }
+}
+
+// Hosts offer what a parameter declares: a menu of a choice's labels, and whole numbers only for Damper, whose
+// ten steps a step-wise control (arrow keys, mouse wheel) walks one at a time. Hosts that read no port properties
+// of a parameter take its integer nature from its type.
+TEST (Lv2Parameters, ChoicesAreEnumerationsAndDamperAnIntegerWithTenSteps)
+{
+    const auto parameters = readLv2Parameters();
+
+    for (const auto& want : expected::parameters)
+    {
+        SCOPED_TRACE (want.name);
+        const auto found = parameters.find (want.name);
+        ASSERT_NE (found, parameters.end());
+        const auto& parameter = found->second;
+        const auto& properties = parameter.portProperties;
+
+        const auto isDamper = want.name == std::string ("Damper");
+        const juce::String wanted = isDamper ? "integer" : want.numSteps > 0 ? "enumeration" : "";
+        EXPECT_EQ (properties.joinIntoString (", "), wanted);
+        EXPECT_EQ (parameter.rangeSteps, isDamper ? 10.0f : -1.0f);
+        EXPECT_EQ (parameter.type, isDamper ? "Int" : "Float");
     }
 }
 } // namespace

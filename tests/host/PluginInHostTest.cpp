@@ -239,8 +239,9 @@ TEST_P (PluginInHost, ShowsTheThirteenParametersAtTheirDefaults)
         EXPECT_NEAR (parameter->getDefaultValue(), want.defaultValue, 1e-6);
         EXPECT_NEAR (parameter->getValue(), want.defaultValue, 1e-6);
 
-        // juce::AudioParameterInt does not call itself discrete, so neither wrapper declares Damper's steps.
-        if (want.numSteps > 0 && want.name != std::string ("Damper"))
+        // juce::AudioParameterInt does not call itself discrete, so the VST3 wrapper declares no steps for Damper;
+        // the LV2 bundle declares it an integer.
+        if (want.numSteps > 0 && (GetParam().isLv2() || want.name != std::string ("Damper")))
         {
             EXPECT_TRUE (parameter->isDiscrete());
             EXPECT_EQ (parameter->getNumSteps(), want.numSteps);
@@ -403,7 +404,7 @@ TEST_P (PluginInHost, EveryProgramSetsEveryParameter)
         const auto index = plugin->findProgram (program->name);
         ASSERT_GE (index, 0);
 
-        plugin->selectProgram (index);
+        EXPECT_TRUE (plugin->selectProgram (index)) << "the host heard of no program change";
         EXPECT_EQ (instance.getCurrentProgram(), index);
 
         const auto values = readValues (*plugin);
@@ -462,7 +463,7 @@ TEST_P (PluginInHost, RestoredStateGivesTheSameValuesAndAudio)
     const auto& stadium = expected::programs[9];
     const auto index = original->findProgram (stadium.name);
     ASSERT_GE (index, 0);
-    original->selectProgram (index);
+    ASSERT_TRUE (original->selectProgram (index));
 
     // And a value that no program has, set as host automation sets it.
     auto* plateSize = original->findParameter ("Plate Size");
@@ -585,6 +586,70 @@ TEST_P (PluginInHost, TheFirstSoundAfterTheMuteHasTheDamperSetOrRestoredBeforePl
         plugin->process (audio);
         EXPECT_NEAR (reverbTimeAt1kHz (audio, click), damper0, 0.1 * damper0);
     }
+}
+
+// A burst on the left input alone, and a second of the reverb after it: with the default "Stereo" plate mode the
+// right output stays silent, with "Mono" it carries the reverb too.
+juce::AudioBuffer<float> renderLeftBurst (OVN::HostedPlugin& plugin)
+{
+    const auto burst = static_cast<int> (0.1 * sampleRate);
+    auto audio = makeNoiseBurst (2, burst, burst + static_cast<int> (sampleRate));
+    audio.clear (1, 0, audio.getNumSamples());
+    plugin.process (audio);
+    return audio;
+}
+
+// A host that applies a factory program to a new instance before it plays (a VST3 host choosing a program, an LV2
+// host restoring a preset through lilv before running the instance) hears the program.
+TEST_P (PluginInHost, ProgramChosenBeforeTheFirstBlockIsHeard)
+{
+    const auto* name = expected::programs[1].name; // "Old School Mono": Mono plate mode
+    const auto reference = loadRunning();
+    ASSERT_NE (reference, nullptr);
+    ASSERT_TRUE (reference->selectProgram (reference->findProgram (name)));
+    reference->processSilence (settleSamples);
+
+    const auto early = load();
+    ASSERT_NE (early, nullptr);
+    early->getInstance().setCurrentProgram (early->findProgram (name));
+    ASSERT_TRUE (early->prepare (makeLayout (2, 2), sampleRate, blockSize));
+    early->processSilence (settleSamples);
+
+    const auto fromReference = renderLeftBurst (*reference);
+    const auto fromEarly = renderLeftBurst (*early);
+
+    EXPECT_GT (fromReference.getRMSLevel (1, 0, fromReference.getNumSamples()), 1e-3f);
+    EXPECT_LT (maxDifference (fromEarly, fromReference, 2), 1e-6f);
+}
+
+// Hosts send a session's last program after its state while they set the instance up; before the first block
+// such selections leave the restored values as they are.
+TEST_P (PluginInHost, RestoredStateOutlastsProgramsChosenBeforeTheFirstBlock)
+{
+    const auto source = loadRunning();
+    ASSERT_NE (source, nullptr);
+    ASSERT_TRUE (source->selectProgram (source->findProgram (expected::programs[2].name))); // "Classic Steel"
+    source->processSilence (settleSamples);
+
+    juce::MemoryBlock state;
+    source->getInstance().getStateInformation (state);
+
+    const auto restored = load();
+    ASSERT_NE (restored, nullptr);
+    auto& instance = restored->getInstance();
+    instance.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    instance.setCurrentProgram (restored->findProgram (expected::programs[1].name)); // "Old School Mono"
+    ASSERT_TRUE (restored->prepare (makeLayout (2, 2), sampleRate, blockSize));
+    instance.setCurrentProgram (restored->findProgram (expected::programs[15].name)); // "Tasty Synth"
+    restored->processSilence (settleSamples);
+
+    EXPECT_EQ (readValues (*restored), readValues (*source));
+
+    const auto fromSource = renderLeftBurst (*source);
+    const auto fromRestored = renderLeftBurst (*restored);
+
+    EXPECT_GT (fromSource.getRMSLevel (0, 0, fromSource.getNumSamples()), 1e-3f);
+    EXPECT_LT (maxDifference (fromRestored, fromSource, 2), 1e-6f);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats,

@@ -2,6 +2,9 @@
 #include "ParameterIndex.h"
 #include "ProcessorFixture.h"
 
+#include <functional>
+#include <vector>
+
 using namespace kx260::test;
 using namespace OVN;
 
@@ -40,12 +43,37 @@ public:
     ~GestureCount() override { parameter.removeListener (this); }
 
     int gestures = 0, values = 0;
+    float lastValue = -1.0f;
 
 private:
-    void parameterValueChanged (int, float) override { ++values; }
+    void parameterValueChanged (int, float value) override
+    {
+        ++values;
+        lastValue = value;
+    }
+
     void parameterGestureChanged (int, bool) override { ++gestures; }
 
     juce::AudioProcessorParameter& parameter;
+};
+
+/** Counts the processor's announcements of a program change, through which hosts learn of new values. */
+class ProgramChangeCount final : private juce::AudioProcessorListener
+{
+public:
+    explicit ProgramChangeCount (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
+    ~ProgramChangeCount() override { processor.removeListener (this); }
+
+    int count = 0;
+
+private:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        count += details.programChanged ? 1 : 0;
+    }
+
+    juce::AudioProcessor& processor;
 };
 } // namespace
 
@@ -132,58 +160,95 @@ TEST_F (ProgramTest, IndicesOutsideTheTableSelectTheNearestProgram)
 TEST_F (ProgramTest, SelectionNotifiesTheHostWithoutAGestureAndTheEngineFollowsAtTheNextBlock)
 {
     GestureCount mixEvents (parameter (mix));
+    ProgramChangeCount programChanges (*processor);
     log.clear();
     processor->setCurrentProgram (9);
 
     EXPECT_EQ (mixEvents.values, 1);
     EXPECT_EQ (mixEvents.gestures, 0);
+    EXPECT_EQ (programChanges.count, 1);
     EXPECT_TRUE (log.parameters.empty());
 
     processBlock();
     ASSERT_FALSE (log.parameters.empty());
     EXPECT_EQ (log.parameters.back().index, mix);
     EXPECT_EQ (log.parameters.back().value, 0.2394f);
+
+    // The host hears the value that the parameter holds: Damper's step 6/9 for the program's 0.66.
+    GestureCount damperEvents (parameter (damper));
+    processor->setCurrentProgram (8);
+    EXPECT_EQ (damperEvents.lastValue, parameter (damper).getValue());
+    EXPECT_EQ (parameter (damper).getValue(), parameter (damper).convertTo0to1 (6.0f));
 }
 
-TEST_F (ProcessorTest, TheFirstSelectionBeforeTheFirstBlockIsDropped)
+// Hosts send a session's last program after its state, while they set the instance up: before the first block,
+// selections after a restored state are dropped. A fresh instance takes them, as from a host applying a preset.
+TEST_F (ProcessorTest, SelectionsBeforeTheFirstBlockAreDroppedOnlyAfterARestoredState)
 {
-    const auto selectionTakesEffect = [this] (int program)
+    DspLog sourceLog;
+    const auto source = makeProcessor (sourceLog);
+    source->setCurrentProgram (9);
+    const auto restoredState = stateOf (*source);
+    const auto restoredValues = normalisedValues (*source);
+
+    const auto restore = [this, &restoredState] {
+        processor->setStateInformation (restoredState.getData(), static_cast<int> (restoredState.getSize()));
+    };
+    const auto restoreAnUnusableBlob = [this] {
+        const char blob[] = "VC2?\x01\x00\x00\x00x";
+        processor->setStateInformation (blob, static_cast<int> (sizeof (blob)));
+    };
+    const auto select = [this] { processor->setCurrentProgram (7); };
+    const auto prepareFirst = [this] { prepare(); };
+    const auto process = [this] { prepare(); processBlock(); };
+
+    struct Case
     {
-        const auto before = normalisedValues (*processor);
-        const auto currentBefore = processor->getCurrentProgram();
-        processor->setCurrentProgram (program);
-        const auto changed = normalisedValues (*processor) != before;
-        EXPECT_EQ (changed, processor->getCurrentProgram() != currentBefore) << program;
-        return changed;
+        const char* name;
+        std::vector<std::function<void()>> steps;
+        bool selected;
     };
 
-    // After construction: dropped, then taken.
-    EXPECT_FALSE (selectionTakesEffect (2));
-    EXPECT_FALSE (processor->waitingForFirstBlock);
-    EXPECT_TRUE (selectionTakesEffect (2));
+    const Case cases[] = {
+        { "a new instance", {}, true },
+        { "a new, prepared instance", { prepareFirst }, true },
+        { "a restored state", { restore }, false },
+        { "a restored state and a dropped selection", { restore, select }, false },
+        { "a restored state, then the first preparation", { restore, prepareFirst }, false },
+        { "a selection, then a restored state", { select, restore }, false },
+        { "a restored state, then a block", { restore, process }, true },
+        { "a block, then a restored state", { process, restore }, true },
+        { "an unusable blob", { restoreAnUnusableBlob }, true },
+    };
 
-    // The first preparation waits again for the first block: its first selection is dropped as well.
-    prepare();
-    EXPECT_FALSE (selectionTakesEffect (3));
-    EXPECT_TRUE (selectionTakesEffect (3));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        log.clear();
+        processor = makeProcessor (log);
 
-    // After a block, and after later preparations, every selection counts.
-    processBlock();
-    prepare (44100.0, 128);
-    EXPECT_TRUE (selectionTakesEffect (5));
-}
+        for (const auto& step : c.steps)
+            step();
 
-TEST_F (ProcessorTest, TheFirstSelectionAfterTheFirstPreparationIsDropped)
-{
-    prepare();
-    processor->setCurrentProgram (7);
+        const auto before = normalisedValues (*processor);
+        const auto programBefore = processor->getCurrentProgram();
+        ProgramChangeCount programChanges (*processor);
+        processor->setCurrentProgram (2);
+        EXPECT_EQ (programChanges.count, c.selected ? 1 : 0);
 
-    EXPECT_EQ (processor->getCurrentProgram(), 0);
-    EXPECT_EQ (plainValue (damper), 4.0f);
-
-    processor->setCurrentProgram (7);
-    EXPECT_EQ (processor->getCurrentProgram(), 7);
-    EXPECT_EQ (plainValue (damper), 0.0f);
+        if (c.selected)
+        {
+            EXPECT_EQ (processor->getCurrentProgram(), 2);
+            EXPECT_EQ (plainValue (damper), 3.0f);
+            EXPECT_EQ (parameter (input).getValue(), 0.600307f);
+        }
+        else
+        {
+            EXPECT_EQ (processor->getCurrentProgram(), programBefore);
+            EXPECT_EQ (normalisedValues (*processor), before);
+            EXPECT_EQ (normalisedValues (*processor), restoredValues);
+        }
+    }
 }
 
 TEST_F (ProgramTest, AProgramSavedAndRestoredKeepsItsValuesButNotItsNumber)

@@ -1,5 +1,12 @@
 #include "HostedPlugin.h"
 
+namespace juce
+{
+// The toolkit's Linux message loop: dispatches one message from the system queue. Declared as its own plug-in
+// client code declares it.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace OVN
 {
 
@@ -7,10 +14,13 @@ HostedPlugin::HostedPlugin (std::unique_ptr<juce::AudioPluginInstance> instanceT
     : instance (std::move (instanceToDrive))
 {
     jassert (instance != nullptr);
+    instance->addListener (this);
 }
 
 HostedPlugin::~HostedPlugin()
 {
+    instance->removeListener (this);
+
     if (prepared)
         instance->releaseResources();
 }
@@ -90,17 +100,38 @@ void HostedPlugin::processSilence (int numSamples)
     }
 }
 
-void HostedPlugin::selectProgram (int index)
+bool HostedPlugin::selectProgram (int index)
 {
+    // Announcements that are still queued belong to earlier changes.
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+
+    programChangesAnnounced = 0;
     instance->setCurrentProgram (index);
     processSilence (blockSize);
 
-    if (instance->getPluginDescription().pluginFormatName == juce::VST3PluginFormat::getFormatName())
-    {
-        juce::MemoryBlock state;
-        instance->getStateInformation (state);
-        instance->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-    }
+    if (instance->getPluginDescription().pluginFormatName != juce::VST3PluginFormat::getFormatName())
+        return true;
+
+    return waitForProgramChange (1000);
+}
+
+void HostedPlugin::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details)
+{
+    if (details.programChanged)
+        ++programChangesAnnounced;
+}
+
+bool HostedPlugin::waitForProgramChange (int timeoutMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMilliseconds);
+
+    while (programChangesAnnounced == 0 && juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+
+    return programChangesAnnounced > 0;
 }
 
 juce::AudioProcessorParameter* HostedPlugin::findParameter (const juce::String& name) const

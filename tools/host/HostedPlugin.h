@@ -11,7 +11,7 @@ namespace OVN
     Message thread only; processing runs on the calling thread. Parameter changes, program selections and restored
     states reach a plug-in with its next processed block in both formats, so callers process a block (of silence,
     for instance) before they read values back. */
-class HostedPlugin
+class HostedPlugin : private juce::AudioProcessorListener
 {
 public:
     enum class Bypass
@@ -21,7 +21,7 @@ public:
     };
 
     explicit HostedPlugin (std::unique_ptr<juce::AudioPluginInstance> instance);
-    ~HostedPlugin();
+    ~HostedPlugin() override;
 
     juce::AudioPluginInstance& getInstance() const noexcept { return *instance; }
 
@@ -39,14 +39,17 @@ public:
 
     void processSilence (int numSamples);
 
-    /** Selects a program as a host does and processes a block of silence, within which both formats hand it to the
-        plug-in. Afterwards the parameters show the program's values.
+    /** Selects a program as a host does and processes a block of silence, after which the parameters show the
+        values that the plug-in reports. Returns false when a VST3 plug-in never told the host that its program
+        changed.
 
-        JUCE 7.0.5's VST3 host passes the values that a plug-in reports from its processing on to the plug-in's
-        controller, but not into its own parameter objects, which catch up only when a state is restored. So for
-        VST3 the plug-in's current state is restored into it: that changes nothing in the plug-in and brings the
-        parameters up to date. */
-    void selectProgram (int index);
+        Outside its editor, a VST3 plug-in on Linux runs a message thread of its own, so the values that it sets in
+        a host's call reach the host only as its processing reports them, and JUCE 7.0.5's VST3 host passes those on
+        to the plug-in's controller, not into its own parameters. These read the controller again when the
+        plug-in asks the host to (restartComponent with kParamValuesChanged), which the host handles on its message
+        thread: for VST3 this call runs that thread until the host has re-read them, for a second at most. An LV2
+        plug-in reports its values from the block itself. */
+    bool selectProgram (int index);
 
     /** The parameter with this name, or nullptr. */
     juce::AudioProcessorParameter* findParameter (const juce::String& name) const;
@@ -57,10 +60,17 @@ public:
     int getNumChannels() const noexcept;
 
 private:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override;
+
+    /** Runs the message thread until the host has announced a program change or the time is up. */
+    bool waitForProgramChange (int timeoutMilliseconds);
+
     std::unique_ptr<juce::AudioPluginInstance> instance;
     juce::MidiBuffer midi;
     int blockSize = 0;
     bool prepared = false;
+    int programChangesAnnounced = 0;
 
     JUCE_DECLARE_NON_COPYABLE (HostedPlugin)
 };
