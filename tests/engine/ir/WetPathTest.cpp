@@ -43,8 +43,7 @@ std::array<double, octaveCentres.size()> octavePowers (const std::vector<double>
 /** Renders white noise in "Stereo" with every parameter at its default except Mix (and Material, Plate Size and
     Damper), for the tail's whole length and then a three-second window, and measures the window of the left
     output, where the wet path has reached its steady state and the mode mute has long passed. */
-std::vector<double> renderedWindow (double sampleRate, float mix, int material, int size, int damper,
-                                    std::vector<double>* input = nullptr)
+std::vector<double> renderedWindow (double sampleRate, float mix, int material, int size, int damper)
 {
     const auto& library = embeddedImpulseResponses();
     const auto& set = sampleRate == 44100.0 ? library.set44k : library.set48k;
@@ -62,8 +61,6 @@ std::vector<double> renderedWindow (double sampleRate, float mix, int material, 
     Channels channels { noise, noise };
     render (engine, channels, { 4096 });
 
-    if (input != nullptr)
-        input->assign (noise.begin() + settle, noise.end());
     return { channels[0].begin() + settle, channels[0].end() };
 }
 
@@ -72,8 +69,7 @@ class WetPath
 public:
     explicit WetPath (double rate) : sampleRate (rate)
     {
-        std::vector<double> input;
-        const auto dry = renderedWindow (sampleRate, 0.0f, 0, 33, 4, &input);
+        const auto dry = renderedWindow (sampleRate, 0.0f, 0, 33, 4);
         dryMeanSquare = meanSquare (dry, 0, dry.size());
         dryOctaves = octavePowers (dry, sampleRate);
     }
