@@ -56,6 +56,14 @@ bool FFTConvolver::init (std::uint64_t blockSize, const float* ir, std::uint64_t
     segmentLoaded.resize (segmentCount);
     segmentSilent.resize (segmentCount);
     productTerms.resize (segmentCount);
+    responseData.resize (segmentCount);
+    inputData.resize (segmentCount);
+
+    for (std::uint64_t j = 0; j < segmentCount; ++j)
+    {
+        responseData[j] = { responseSpectra[j].real.data(), responseSpectra[j].imag.data() };
+        inputData[j] = { inputSpectra[j].real.data(), inputSpectra[j].imag.data() };
+    }
     beginUpdateIr (ir, irLength);
     finishUpdateIr();
 
@@ -296,9 +304,9 @@ void FFTConvolver::accumulateOlderSegments (std::uint64_t first, std::uint64_t e
         if (segmentSilent[j] != 0)
             continue;
 
-        const auto& h = responseSpectra[j];
-        const auto& x = inputSpectra[block];
-        productTerms[termCount++] = { h.real.data(), h.imag.data(), x.real.data(), x.imag.data() };
+        const auto h = responseData[j];
+        const auto x = inputData[block];
+        productTerms[termCount++] = { h.real, h.imag, x.real, x.imag };
     }
 
     complexMultiplyAccumulate (olderSum, productTerms.data(), termCount);
@@ -367,6 +375,8 @@ void FFTConvolver::reset()
     segmentSilent.clear();
     inputSilent.clear();
     productTerms.clear();
+    responseData.clear();
+    inputData.clear();
     blockHasSignal = false;
     olderSumIsZero = true;
     spectrumIsZero = true;

@@ -141,8 +141,17 @@ private:
     bool olderSumIsZero = true;
     bool spectrumIsZero = true;
 
-    // The products of one pass, formed in one go (see complexMultiplyAccumulate).
+    // The products of one pass, formed in one go (see complexMultiplyAccumulate), from the arrays of the spectra,
+    // gathered where the pass reads them in order.
+    struct SpectrumData
+    {
+        const float* real;
+        const float* imag;
+    };
+
     Buffer<ProductTerm> productTerms;
+    Buffer<SpectrumData> responseData;
+    Buffer<SpectrumData> inputData;
 };
 
 } // namespace fftconvolver
