@@ -81,9 +81,6 @@ bool TwoStageFFTConvolver::beginUpdateIr (const float* ir, const float* fallback
     if (irLength > capacity())
         return false;
 
-    // Work begun on the last tail stage finishes with the response it began with, as if it had run at once.
-    waitForTailProcessing();
-
     headIrLength = std::min (tailBlockSize, irLength);
     headStage.beginUpdateIr (ir, headIrLength);
 
@@ -100,19 +97,51 @@ bool TwoStageFFTConvolver::beginUpdateIr (const float* ir, const float* fallback
     if (irLength > 2 * tailBlockSize)
     {
         tailIrLength = irLength - 2 * tailBlockSize;
-        tailStage.beginUpdateIr (ir + 2 * tailBlockSize, tailIrLength);
+        beginTailUpdate (ir + 2 * tailBlockSize, tailIrLength);
     }
     else if (hasTailStage)
     {
-        tailStage.beginUpdateIr (fallback + 2 * tailBlockSize, tailIrLength);
+        beginTailUpdate (fallback + 2 * tailBlockSize, tailIrLength);
     }
 
     return true;
 }
 
+void TwoStageFFTConvolver::beginTailUpdate (const float* ir, std::uint64_t irLength) noexcept
+{
+    // Work begun on the last tail stage finishes with the response it began with, as if it had run at once: the
+    // stage takes the new response when that work is done, within the tail block, before any product needs it. So
+    // a load costs nothing extra in the call that begins it.
+    deferredTailLoad = tailStepsDone < tailStepCount;
+
+    if (deferredTailLoad)
+    {
+        tailStage.finishUpdateIr(); // a load in progress, which the work still needs
+        deferredTailIr = ir;
+        deferredTailIrLength = irLength;
+    }
+    else
+    {
+        tailStage.beginUpdateIr (ir, irLength);
+    }
+}
+
 void TwoStageFFTConvolver::continueUpdateIr (std::uint64_t budget) noexcept
 {
     std::uint64_t spent = 0;
+
+    // A budget that covers the rest of the spread work, a half transform of T points counting its weight, finishes
+    // it, so that the deferred load of the last tail stage can begin.
+    if (deferredTailLoad)
+    {
+        const auto rest = (tailWeightTotal - tailWeightDone) * (tailBlockSize / tailStage.getStepWeight (0));
+
+        if (rest <= budget)
+        {
+            waitForTailProcessing();
+            spent = rest;
+        }
+    }
 
     while (auto* stage = mostUrgentLoad())
     {
@@ -131,6 +160,9 @@ void TwoStageFFTConvolver::continueUpdateIr (std::uint64_t budget) noexcept
 
 void TwoStageFFTConvolver::finishUpdateIr() noexcept
 {
+    if (deferredTailLoad)
+        waitForTailProcessing();
+
     headStage.finishUpdateIr();
     tail0Stage.finishUpdateIr();
     tailStage.finishUpdateIr();
@@ -266,6 +298,12 @@ void TwoStageFFTConvolver::runTailStep() noexcept
     tailStage.runStep (tailStepsDone, tailStageInput.data(), tailPending.data());
     tailWeightDone += tailStage.getStepWeight (tailStepsDone);
     ++tailStepsDone;
+
+    if (tailStepsDone == tailStepCount && deferredTailLoad)
+    {
+        deferredTailLoad = false;
+        tailStage.beginUpdateIr (deferredTailIr, deferredTailIrLength);
+    }
 }
 
 void TwoStageFFTConvolver::reset()
@@ -281,6 +319,9 @@ void TwoStageFFTConvolver::reset()
     tailStepsDone = 0;
     tailWeightDone = 0;
     tailWeightTotal = 0;
+    deferredTailLoad = false;
+    deferredTailIr = nullptr;
+    deferredTailIrLength = 0;
 
     headStage.reset();
     tail0Stage.reset();
