@@ -43,16 +43,10 @@ ProductPath widestSupportedPath() noexcept
     return ProductPath::fourWide;
 }
 
-struct Selection
+std::atomic<ProductPath>& selectedPath() noexcept
 {
-    std::atomic<ProductPath> path;
-    std::atomic<ProductKernel> kernel;
-};
-
-Selection& selection() noexcept
-{
-    static Selection s { { widestSupportedPath() }, { kernelFor (widestSupportedPath()) } };
-    return s;
+    static std::atomic<ProductPath> path { widestSupportedPath() };
+    return path;
 }
 } // namespace
 
@@ -87,15 +81,14 @@ const char* getProductPathName (ProductPath path) noexcept
     return "";
 }
 
-ProductPath getProductPath() noexcept { return selection().path.load (std::memory_order_relaxed); }
+ProductPath getProductPath() noexcept { return selectedPath().load (std::memory_order_relaxed); }
 
 bool setProductPath (ProductPath path) noexcept
 {
     if (! isProductPathSupported (path))
         return false;
 
-    selection().path.store (path, std::memory_order_relaxed);
-    selection().kernel.store (kernelFor (path), std::memory_order_relaxed);
+    selectedPath().store (path, std::memory_order_relaxed);
     return true;
 }
 
@@ -108,8 +101,7 @@ void sum (float* result, const float* a, const float* b, std::uint64_t count) no
 void complexMultiplyAccumulate (SplitSpectrum& result, const ProductTerm* terms, std::size_t termCount) noexcept
 {
     if (termCount > 0)
-        selection().kernel.load (std::memory_order_relaxed) (result.real.data(), result.imag.data(), terms, termCount,
-                                                              result.size);
+        kernelFor (getProductPath()) (result.real.data(), result.imag.data(), terms, termCount, result.size);
 }
 
 void complexMultiplyAccumulate (SplitSpectrum& result, const SplitSpectrum& a, const SplitSpectrum& b) noexcept
