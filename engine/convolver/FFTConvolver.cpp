@@ -289,13 +289,13 @@ void FFTConvolver::accumulateOlderSegments (std::uint64_t first, std::uint64_t e
     // A product with a silent input block or a silent segment is zero and is left out: the sums start at +0, and
     // adding a zero to a sum that starts at +0 never changes its bits (it cannot become -0), so the output is bit for
     // bit that of forming every product.
-    const auto ringSize = inputSpectra.size();
+    const auto ring = inputRing();
     std::size_t termCount = 0;
-    auto block = (first + currentSegment) % ringSize;
+    auto block = (first + ring.newest) % ring.size;
 
-    for (auto j = first; j < end; ++j, block = block + 1 < ringSize ? block + 1 : 0)
+    for (auto j = first; j < end; ++j, block = block + 1 < ring.size ? block + 1 : 0)
     {
-        if (inputSilent[block] != 0)
+        if (ring.silent[block] != 0)
             continue;
 
         if (segmentLoaded[j] == 0)
@@ -305,7 +305,7 @@ void FFTConvolver::accumulateOlderSegments (std::uint64_t first, std::uint64_t e
             continue;
 
         const auto h = responseData[j];
-        const auto x = inputData[block];
+        const auto x = ring.spectra[block];
         productTerms[termCount++] = { h.real, h.imag, x.real, x.imag };
     }
 
@@ -328,7 +328,13 @@ void FFTConvolver::completeSpectrum (bool newestHasSignal) noexcept
     std::copy_n (olderSum.imag.data(), binCount, spectrumSum.imag.data());
 
     if (newestProduct)
-        complexMultiplyAccumulate (spectrumSum, inputSpectra[currentSegment], responseSpectra[0]);
+    {
+        const auto ring = inputRing();
+        const auto x = ring.spectra[ring.newest];
+        const auto& h = responseSpectra[0];
+        const ProductTerm term { x.real, x.imag, h.real.data(), h.imag.data() };
+        complexMultiplyAccumulate (spectrumSum, &term, 1);
+    }
 }
 
 void FFTConvolver::transformInput (const float* block) noexcept
@@ -354,13 +360,55 @@ void FFTConvolver::renderOutput (float* output, std::uint64_t offset, std::uint6
 void FFTConvolver::advanceBlock() noexcept
 {
     std::copy_n (transformBuffer.data() + partitionSize, partitionSize, overlapBuffer.data());
-    currentSegment = currentSegment > 0 ? currentSegment - 1 : inputSpectra.size() - 1;
+
+    if (inputSource == nullptr)
+        currentSegment = currentSegment > 0 ? currentSegment - 1 : inputSpectra.size() - 1;
+}
+
+FFTConvolver::InputRing FFTConvolver::inputRing() const noexcept
+{
+    if (inputSource == nullptr)
+        return { inputData.data(), inputSilent.data(), inputData.size(), currentSegment };
+
+    // The source has completed the block: its spectrum lies one place above the source's current one.
+    const auto& source = *inputSource;
+    const auto size = source.inputData.size();
+    return { source.inputData.data(), source.inputSilent.data(), size,
+             source.currentSegment + 1 < size ? source.currentSegment + 1 : 0 };
+}
+
+void FFTConvolver::shareInputOf (const FFTConvolver& source)
+{
+    inputSource = &source;
+    std::vector<SplitSpectrum>().swap (inputSpectra);
+    inputData.clear();
+    inputSilent.clear();
+    inputBlock.clear();
+}
+
+void FFTConvolver::processSharedPartition (float* output) noexcept
+{
+    if (segmentCount == 0)
+    {
+        std::fill_n (output, partitionSize, 0.0f);
+        return;
+    }
+
+    olderSum.setZero();
+    olderSumIsZero = true;
+    accumulateOlderSegments (1, segmentCount);
+
+    const auto ring = inputRing();
+    completeSpectrum (ring.silent[ring.newest] == 0);
+    renderOutput (output, 0, partitionSize);
+    advanceBlock();
 }
 
 void FFTConvolver::reset()
 {
     std::vector<SplitSpectrum>().swap (inputSpectra);
     std::vector<SplitSpectrum>().swap (responseSpectra);
+    inputSource = nullptr;
 
     partitionSize = 0;
     transformSize = 0;

@@ -92,6 +92,16 @@ public:
     std::uint64_t getStepWeight (std::uint64_t step) const noexcept;
     void runStep (std::uint64_t step, const float* input, float* output) noexcept;
 
+    /** Takes the input spectra of source, a convolver of the same partition size whose ring holds at least as many
+        blocks as this convolver has segments, instead of transforming and keeping its own: this convolver then
+        runs only processSharedPartition, each time source has completed a block, and its own ring is released.
+        Where allocation is allowed, after init; init or reset ends the sharing. */
+    void shareInputOf (const FFTConvolver& source);
+
+    /** The output of process (block, output, partitionSize) for the block that source has just completed, from
+        source's spectra: the same bits, without a forward transform. */
+    void processSharedPartition (float* output) noexcept;
+
     std::uint64_t getPartitionSize() const noexcept { return partitionSize; }
     std::uint64_t getTransformSize() const noexcept { return transformSize; }
     std::uint64_t getSegmentCount() const noexcept { return segmentCount; }
@@ -108,6 +118,24 @@ private:
     void advanceBlock() noexcept;
     void loadSegment (std::uint64_t j) noexcept;
     void markInputBlock (bool silent) noexcept;
+
+    struct SpectrumData
+    {
+        const float* real;
+        const float* imag;
+    };
+
+    /** The ring of input spectra that the products read, this convolver's own or its source's, and the index of
+        the newest spectrum in it. */
+    struct InputRing
+    {
+        const SpectrumData* spectra;
+        const std::uint8_t* silent;
+        std::uint64_t size;
+        std::uint64_t newest;
+    };
+
+    InputRing inputRing() const noexcept;
 
     std::uint64_t partitionSize = 0;
     std::uint64_t transformSize = 0;
@@ -143,15 +171,10 @@ private:
 
     // The products of one pass, formed in one go (see complexMultiplyAccumulate), from the arrays of the spectra,
     // gathered where the pass reads them in order.
-    struct SpectrumData
-    {
-        const float* real;
-        const float* imag;
-    };
-
     Buffer<ProductTerm> productTerms;
     Buffer<SpectrumData> responseData;
     Buffer<SpectrumData> inputData;
+    const FFTConvolver* inputSource = nullptr;
 };
 
 } // namespace fftconvolver

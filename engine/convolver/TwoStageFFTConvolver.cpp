@@ -29,6 +29,7 @@ bool TwoStageFFTConvolver::init (std::uint64_t headSize, std::uint64_t tailSize,
     {
         tail0IrLength = std::min (tailBlockSize, irLength - tailBlockSize);
         tail0Stage.init (headBlockSize, ir + tailBlockSize, tail0IrLength);
+        tail0Stage.shareInputOf (headStage); // the head stage's ring holds the same blocks, tailBlockSize / H of them
         tail0Pending.resize (tailBlockSize);
         tail0Finished.resize (tailBlockSize);
         hasTail0Stage = true;
@@ -203,16 +204,20 @@ FFTConvolver* TwoStageFFTConvolver::mostUrgentLoad() noexcept
 
 void TwoStageFFTConvolver::process (const float* input, float* output, std::uint64_t length) noexcept
 {
-    headStage.process (input, output, length);
-
-    if (tailBlockInput.empty() || length == 0)
+    if (tailBlockInput.empty())
+    {
+        headStage.process (input, output, length);
         return;
+    }
 
     std::uint64_t processed = 0;
 
+    // Head block by head block, so that the first tail stage finds each completed block's spectrum in the head
+    // stage's ring.
     while (processed < length)
     {
         const auto n = std::min (headBlockSize - tailBlockFill % headBlockSize, length - processed);
+        headStage.process (input + processed, output + processed, n);
 
         if (! tail0Finished.empty())
             sum (output + processed, output + processed, tail0Finished.data() + finishedPosition, n);
@@ -229,8 +234,7 @@ void TwoStageFFTConvolver::process (const float* input, float* output, std::uint
         {
             if (! tail0Finished.empty())
             {
-                const auto o = tailBlockFill - headBlockSize;
-                tail0Stage.process (tailBlockInput.data() + o, tail0Pending.data() + o, headBlockSize);
+                tail0Stage.processSharedPartition (tail0Pending.data() + tailBlockFill - headBlockSize);
 
                 if (tailBlockFill == tailBlockSize)
                     tail0Pending.swap (tail0Finished);
