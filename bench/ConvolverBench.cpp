@@ -15,9 +15,14 @@
 // StepCost times the steps of that work (FFTConvolver::runStep) on the last tail stage of the same response, in
 // microseconds per step kind, and relative to a product of two spectra: the weights by which the steps are spread.
 //
+// Products times the spectrum products of the engine's head stages at 64-sample blocks on every product path the
+// processor has: per block, the 329 products of 65 bins of a stereo pair of early (4800 samples) and tail convolvers,
+// spectra laid out as the convolvers hold them; in microseconds per block.
+//
 // Run alone: build/bench/kx260_convolver_bench (--benchmark_filter=channels:2 for the pair only).
 
 #include "ConvolutionReference.h"
+#include "convolver/Arithmetic.h"
 #include "convolver/FFTConvolver.h"
 #include "convolver/TwoStageFFTConvolver.h"
 
@@ -170,6 +175,59 @@ void stepCost (benchmark::State& state)
     state.counters["pass_per_product"] = pass / product;
 }
 
+void products (benchmark::State& state)
+{
+    const auto path = static_cast<fftconvolver::ProductPath> (state.range (0));
+    const auto previous = fftconvolver::getProductPath();
+
+    if (! fftconvolver::setProductPath (path))
+    {
+        state.SkipWithError ("the processor lacks this path");
+        return;
+    }
+
+    // Per channel: the early convolver's head stage (74 older segments), the tail convolver's head stage (127) and
+    // its first tail stage (128).
+    constexpr std::uint64_t bins = 65;
+    const std::array<std::size_t, 6> stageTerms { 74, 127, 128, 74, 127, 128 };
+    std::vector<std::vector<fftconvolver::SplitSpectrum>> responses (stageTerms.size());
+    std::vector<std::vector<fftconvolver::SplitSpectrum>> inputs (stageTerms.size());
+    std::vector<std::vector<fftconvolver::ProductTerm>> terms (stageTerms.size());
+    std::vector<fftconvolver::SplitSpectrum> sums (stageTerms.size());
+    const auto values = kx260::test::noise (bins, 3);
+
+    for (std::size_t s = 0; s < stageTerms.size(); ++s)
+    {
+        responses[s].resize (stageTerms[s]);
+        inputs[s].resize (stageTerms[s]);
+        sums[s].resize (bins);
+
+        for (std::size_t k = 0; k < stageTerms[s]; ++k)
+        {
+            for (auto* spectrum : { &responses[s][k], &inputs[s][k] })
+            {
+                spectrum->resize (bins);
+                std::copy (values.begin(), values.end(), spectrum->real.data());
+                std::copy (values.begin(), values.end(), spectrum->imag.data());
+            }
+
+            terms[s].push_back ({ responses[s][k].real.data(), responses[s][k].imag.data(), inputs[s][k].real.data(),
+                                  inputs[s][k].imag.data() });
+        }
+    }
+
+    for (auto _ : state)
+        for (std::size_t s = 0; s < stageTerms.size(); ++s)
+        {
+            sums[s].setZero();
+            fftconvolver::complexMultiplyAccumulate (sums[s], terms[s].data(), terms[s].size());
+            benchmark::DoNotOptimize (sums[s].real.data());
+        }
+
+    fftconvolver::setProductPath (previous);
+    state.SetLabel (fftconvolver::getProductPathName (path));
+}
+
 void arguments (benchmark::internal::Benchmark* b)
 {
     b->ArgNames ({ "block", "channels" })->ArgsProduct ({ { 64, 128, 512 }, { 1, 2 } });
@@ -179,6 +237,8 @@ void arguments (benchmark::internal::Benchmark* b)
 
 BENCHMARK_TEMPLATE (runTwoStage, fftconvolver::TwoStageFFTConvolver)->Name ("TwoStage/Spread")->Apply (arguments);
 BENCHMARK_TEMPLATE (runTwoStage, AtOnceConvolver)->Name ("TwoStage/AtOnce")->Apply (arguments);
+
+BENCHMARK (products)->DenseRange (0, 2)->Unit (benchmark::kMicrosecond);
 
 BENCHMARK (stepCost)->Name ("StepCost")->Iterations (200)->Unit (benchmark::kMillisecond);
 

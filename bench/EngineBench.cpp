@@ -1,11 +1,21 @@
 // The product engine: preparation time by rate, the memory of a prepared engine, and the CPU time of block
 // processing with the largest block relative to the block's duration, on the embedded responses.
+//
+// Where zita-convolver is installed, the comparison with it: the engine at Damper 9 and zita-convolver running the
+// same 10 s tail on two channels, both on one core. Alone:
+//     taskset -c 2 kx260_engine_bench --benchmark_filter='cpuTime'
 
 #include "FirstBlockTimes.h"
 #include "KX260Dsp.h"
 #include "ParameterIndex.h"
+#include "convolver/Arithmetic.h"
 
 #include <benchmark/benchmark.h>
+
+#if KX260_HAVE_ZITA_CONVOLVER
+    #include <sched.h>
+    #include <zita-convolver.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +25,8 @@
 #include <memory>
 #include <numeric>
 #include <random>
+#include <string>
+#include <time.h>
 #include <vector>
 
 namespace
@@ -22,6 +34,14 @@ namespace
 using Clock = std::chrono::steady_clock;
 
 double secondsSince (Clock::time_point start) { return std::chrono::duration<double> (Clock::now() - start).count(); }
+
+/** CPU time of the whole process, all threads (zita-convolver computes its longer partitions in threads of its own). */
+double processCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double> (t.tv_sec) + 1.0e-9 * static_cast<double> (t.tv_nsec);
+}
 
 std::size_t heapInUse()
 {
@@ -57,16 +77,23 @@ BENCHMARK (prepareAtRate)
 BENCHMARK (prepareAtRate)->Arg (47999)->Arg (45678)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (1);
 
 //==============================================================================
-// Memory held by one prepared engine at 48 kHz, and the part of it in its forty convolvers.
+// Memory held by one prepared engine by rate, and at 48 kHz the part of it in its forty convolvers.
 
 void preparedMemory (benchmark::State& state)
 {
+    const double rate = static_cast<double> (state.range (0));
+    const int blockSize = static_cast<int> (state.range (1));
+    constexpr double mb = 1024.0 * 1024.0;
+
     for (auto _ : state)
     {
         const auto before = heapInUse();
         auto engine = std::make_unique<OVN::KX260Dsp>();
-        engine->prepare (48000.0, 512, 2, 2);
-        const auto prepared = heapInUse() - before;
+        engine->prepare (rate, blockSize, 2, 2);
+        state.counters["engine_MB"] = static_cast<double> (heapInUse() - before) / mb;
+
+        if (rate != 48000.0 || blockSize != 512)
+            continue;
 
         // One tail convolver as the engine builds it: for the longest tail, head 512, tail block 8192.
         const auto& set = OVN::embeddedImpulseResponses().set48k;
@@ -81,17 +108,18 @@ void preparedMemory (benchmark::State& state)
         early.init (512, 8192, zeros.data(), zeros.size());
         const auto earlyConvolver = heapInUse() - beforeEarly;
 
-        constexpr double mb = 1024.0 * 1024.0;
-        state.counters["engine_MB"] = static_cast<double> (prepared) / mb;
         state.counters["tail_convolvers_MB"] = 20.0 * static_cast<double> (tailConvolver) / mb;
         state.counters["early_convolvers_MB"] = 20.0 * static_cast<double> (earlyConvolver) / mb;
-        state.counters["rest_MB"] = static_cast<double> (prepared - 20 * (tailConvolver + earlyConvolver)) / mb;
     }
 
-    state.SetLabel ("48 kHz, blocks of 512, stereo; the responses are the embedded ones, not copied");
+    state.SetLabel (std::to_string (state.range (0)) + " Hz, blocks of " + std::to_string (blockSize)
+                    + ", stereo; the responses are the embedded ones, not copied");
 }
 
-BENCHMARK (preparedMemory)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (preparedMemory)
+    ->Args ({ 44100, 512 })->Args ({ 48000, 512 })->Args ({ 96000, 512 })->Args ({ 192000, 512 })
+    ->Args ({ 48000, 64 })
+    ->Iterations (1)->Unit (benchmark::kMillisecond);
 
 //==============================================================================
 // Block processing, stereo at 48 kHz. Each scenario runs a warm-up, then measures every block of its span.
@@ -207,6 +235,131 @@ void damper9RingFull (benchmark::State& state)
                              }
                          } });
 }
+
+//==============================================================================
+// CPU time per audio second, all threads of the process counted, on noise made before the clock starts: the
+// engine at Damper 9 past its first cross-fade, and zita-convolver running the same tail on two channels.
+
+constexpr double comparisonRate = 48000.0;
+constexpr double comparisonSeconds = 20.0;
+
+/** 12 s of warm-up (the engine's first cross-fade, whose old slot lives 11.1 s, and every partition of both), then
+    the measured span, as a whole number of blocks each. */
+struct ComparisonInput
+{
+    explicit ComparisonInput (int blockSize)
+        : warmUpBlocks (static_cast<std::size_t> (12.0 * comparisonRate) / blockSize),
+          measuredBlocks (static_cast<std::size_t> (comparisonSeconds * comparisonRate) / blockSize),
+          left (noise (blockSize, 7)),
+          right (noise (blockSize, 8))
+    {
+    }
+
+    std::vector<float> noise (int blockSize, unsigned seed) const
+    {
+        std::mt19937 generator (seed);
+        std::uniform_real_distribution<float> distribution (-0.25f, 0.25f);
+        std::vector<float> samples ((warmUpBlocks + measuredBlocks) * static_cast<std::size_t> (blockSize));
+
+        for (auto& s : samples)
+            s = distribution (generator);
+
+        return samples;
+    }
+
+    /** Runs block (left, right) over the warm-up, then over the measured span, which it reports. */
+    template <typename Block>
+    void run (benchmark::State& state, int blockSize, Block&& block) const
+    {
+        const auto n = static_cast<std::size_t> (blockSize);
+
+        for (std::size_t b = 0; b < warmUpBlocks; ++b)
+            block (left.data() + b * n, right.data() + b * n);
+
+        const double start = processCpuSeconds();
+
+        for (std::size_t b = warmUpBlocks; b < warmUpBlocks + measuredBlocks; ++b)
+            block (left.data() + b * n, right.data() + b * n);
+
+        const double cpuSeconds = processCpuSeconds() - start;
+        state.SetIterationTime (cpuSeconds);
+        state.counters["cpu_s_per_audio_s"] = cpuSeconds / (static_cast<double> (measuredBlocks * n) / comparisonRate);
+    }
+
+    std::size_t warmUpBlocks;
+    std::size_t measuredBlocks;
+    std::vector<float> left;
+    std::vector<float> right;
+};
+
+void cpuTimeEngineDamper9 (benchmark::State& state)
+{
+    const int blockSize = static_cast<int> (state.range (0));
+    const ComparisonInput input (blockSize);
+    std::vector<float> outLeft (static_cast<std::size_t> (blockSize));
+    std::vector<float> outRight (static_cast<std::size_t> (blockSize));
+
+    for (auto _ : state)
+    {
+        OVN::KX260Dsp engine;
+        engine.prepare (comparisonRate, blockSize, 2, 2);
+        engine.setParameter (OVN::ParameterIndex::mix, 0.5f);
+        setDamper9 (engine);
+
+        input.run (state, blockSize, [&] (const float* left, const float* right) {
+            std::copy_n (left, blockSize, outLeft.data());
+            std::copy_n (right, blockSize, outRight.data());
+            float* channels[] = { outLeft.data(), outRight.data() };
+            engine.process (blockSize, channels, channels);
+            benchmark::DoNotOptimize (outLeft.data());
+        });
+    }
+
+    state.SetLabel (std::string ("Damper 9, Stereo, products ") + fftconvolver::getProductPathName (fftconvolver::getProductPath()));
+}
+
+BENCHMARK (cpuTimeEngineDamper9)->Arg (64)->Arg (512)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
+
+#if KX260_HAVE_ZITA_CONVOLVER
+void cpuTimeZitaConvolver (benchmark::State& state)
+{
+    const int blockSize = static_cast<int> (state.range (0));
+    const ComparisonInput input (blockSize);
+    const auto& set = OVN::embeddedImpulseResponses().set48k;
+    std::vector<float> tail (set.tailImpulseResponses[9], set.tailImpulseResponses[9] + set.tailLengths[9]);
+    const auto length = static_cast<std::uint32_t> (tail.size());
+
+    for (auto _ : state)
+    {
+        Convproc convolver;
+
+        // Partitions from the block size up to 8192, as the engine's two stages; two separate channels.
+        if (convolver.configure (2, 2, length, static_cast<std::uint32_t> (blockSize),
+                                 static_cast<std::uint32_t> (std::max (blockSize, 64)), Convproc::MAXPART, 0.5f) != 0
+            || convolver.impdata_create (0, 0, 1, tail.data(), 0, static_cast<std::int32_t> (length)) != 0
+            || convolver.impdata_create (1, 1, 1, tail.data(), 0, static_cast<std::int32_t> (length)) != 0
+            || convolver.start_process (0, SCHED_OTHER) != 0)
+        {
+            state.SkipWithError ("zita-convolver refused the configuration");
+            return;
+        }
+
+        input.run (state, blockSize, [&] (const float* left, const float* right) {
+            std::copy_n (left, blockSize, convolver.inpdata (0));
+            std::copy_n (right, blockSize, convolver.inpdata (1));
+            convolver.process (true); // waits for every partition that is due: no late, missing output
+            benchmark::DoNotOptimize (convolver.outdata (0));
+        });
+
+        convolver.stop_process();
+        convolver.cleanup();
+    }
+
+    state.SetLabel ("the Damper 9 tail on two channels, partitions " + std::to_string (std::max (blockSize, 64)) + " to 8192");
+}
+
+BENCHMARK (cpuTimeZitaConvolver)->Arg (64)->Arg (512)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
+#endif
 
 BENCHMARK (defaults)->Arg (64)->Arg (512)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (damper9)->Arg (64)->Arg (512)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include "ParameterIndex.h"
 #include "ParameterLaws.h"
 #include "ScopedDenormalFlush.h"
+#include "VoicingFilters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,22 +110,15 @@ void KX260Dsp::setUp (double newSampleRate, int newMaximumBlockSize, int newNumI
     const int preDelayChannels = std::clamp (std::max (numInputChannels, numOutputChannels), 0, numChannels);
     preDelayLine = DelayLine::recreate (std::move (preDelayLine), preDelayChannels, static_cast<int> (fs));
 
-    // The mute low-pass at -40 dB; the voicing: a 4.34 dB low-shelf cut, an 11.5 dB cut at 129 Hz and a first-order
-    // shelf rising by 20 dB toward Nyquist; the meter's 2 Hz low-pass.
-    constexpr double voicingShelfAmplitude = 1.2838077704724755;
-    constexpr double voicingPeakAmplitude = 1.9386526359522074;
+    // The mute low-pass at -40 dB, the voicing and the meter's 2 Hz low-pass.
     designBilinearBiquad (muteLowpass, FilterType::lowPass, fs, 20.0, 0.71, 0.01);
-    designBilinearBiquad (voicingFilters[0], FilterType::lowShelf, fs, 53.9, 0.71, voicingShelfAmplitude * voicingShelfAmplitude);
-    voicingFilters[0] = voicingFilters[0].inverse();
-    designBilinearBiquad (voicingFilters[1], FilterType::peak, fs, 129.0, 0.34, voicingPeakAmplitude * voicingPeakAmplitude);
-    voicingFilters[1] = voicingFilters[1].inverse();
-    designBilinearBiquad (voicingFilters[2], FilterType::firstOrderHighShelf, fs, 1560.0, 1.0, 10.0);
+    voicingFilters = designVoicingFilters (fs);
     designBilinearBiquad (meterLowpass, FilterType::lowPass, fs, 2.0, 0.45, 1.0);
 
     balanceGain = { 1.0, 1.0 };
     responseSetChoice = chooseResponseSet (fs);
     loadResponses();
-    wetGainForRate = ir::wetRateGain (fs);
+    wetGainForRate = ir::wetRateGain (responseSetChoice.servedRate());
 
     const auto blockSize = static_cast<std::size_t> (renderBlockSize);
 

@@ -18,6 +18,10 @@ struct ResponseSetChoice
 
     bool usesSet48k() const noexcept { return irBaseRate == 48000.0; }
     bool needsConversion() const noexcept { return downFactor != 1 || upFactor != 1; }
+
+    /** The rate the set plays at once converted, irBaseRate upFactor / downFactor: the sample rate, except where
+        the closest ratio serves (47999 Hz plays the 48 kHz set unconverted, at 48000 Hz). */
+    double servedRate() const noexcept { return irBaseRate * upFactor / downFactor; }
 };
 
 /** The largest term of a conversion ratio: the converter's filters have 32 F + 1 taps for a factor F. */

@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config git
     juce-modules-source
     libfftw3-dev
-    googletest libgtest-dev libbenchmark-dev
+    googletest libgtest-dev libbenchmark-dev libzita-convolver-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxrender-dev libgl-dev
     lilv-utils lv2-dev

@@ -1,24 +1,96 @@
 #include "Arithmetic.h"
 
-#include <cstring>
+#include "ProductKernel.h"
+
+#include <atomic>
 
 namespace fftconvolver
 {
+#if defined(__x86_64__) || defined(__i386__)
+// ArithmeticAvx2.cpp and ArithmeticAvx512.cpp, compiled for those instruction sets.
+void accumulateProductsAvx2 (float*, float*, const ProductTerm*, std::size_t, std::size_t) noexcept;
+void accumulateProductsAvx512 (float*, float*, const ProductTerm*, std::size_t, std::size_t) noexcept;
+#endif
+
 namespace
 {
-/** Four floats in one vector register (SSE on x86-64, NEON on ARM): the product loop below is written on this type so
-    that it runs four bins at a time whatever the optimiser decides, and computes exactly the scalar formula. */
-using Float4 = float __attribute__ ((vector_size (4 * sizeof (float))));
-
-Float4 load (const float* source) noexcept
+/** Four floats in one vector register (SSE on x86-64, NEON on ARM), the baseline of every processor. */
+void accumulateProductsFourWide (float* rr, float* ri, const ProductTerm* terms, std::size_t termCount,
+                                 std::size_t binCount) noexcept
 {
-    Float4 v;
-    std::memcpy (&v, source, sizeof (v));
-    return v;
+    using Float4 = float __attribute__ ((vector_size (4 * sizeof (float))));
+    accumulateProducts<Float4> (rr, ri, terms, termCount, binCount);
 }
 
-void store (float* destination, Float4 v) noexcept { std::memcpy (destination, &v, sizeof (v)); }
+ProductKernel kernelFor (ProductPath path) noexcept
+{
+    switch (path)
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        case ProductPath::avx2: return accumulateProductsAvx2;
+        case ProductPath::avx512: return accumulateProductsAvx512;
+#endif
+        default: return accumulateProductsFourWide;
+    }
+}
+
+ProductPath widestSupportedPath() noexcept
+{
+    for (auto path : { ProductPath::avx512, ProductPath::avx2 })
+        if (isProductPathSupported (path))
+            return path;
+
+    return ProductPath::fourWide;
+}
+
+std::atomic<ProductPath>& selectedPath() noexcept
+{
+    static std::atomic<ProductPath> path { widestSupportedPath() };
+    return path;
+}
 } // namespace
+
+bool isProductPathSupported (ProductPath path) noexcept
+{
+#if defined(__x86_64__) || defined(__i386__)
+    // The checks include the operating system's support for the registers' state.
+    __builtin_cpu_init();
+
+    switch (path)
+    {
+        case ProductPath::fourWide: return true;
+        case ProductPath::avx2: return __builtin_cpu_supports ("avx2") != 0;
+        case ProductPath::avx512: return __builtin_cpu_supports ("avx512f") != 0;
+    }
+
+    return false;
+#else
+    return path == ProductPath::fourWide;
+#endif
+}
+
+const char* getProductPathName (ProductPath path) noexcept
+{
+    switch (path)
+    {
+        case ProductPath::fourWide: return "four-wide";
+        case ProductPath::avx2: return "AVX2";
+        case ProductPath::avx512: return "AVX-512";
+    }
+
+    return "";
+}
+
+ProductPath getProductPath() noexcept { return selectedPath().load (std::memory_order_relaxed); }
+
+bool setProductPath (ProductPath path) noexcept
+{
+    if (! isProductPathSupported (path))
+        return false;
+
+    selectedPath().store (path, std::memory_order_relaxed);
+    return true;
+}
 
 void sum (float* result, const float* a, const float* b, std::uint64_t count) noexcept
 {
@@ -26,34 +98,16 @@ void sum (float* result, const float* a, const float* b, std::uint64_t count) no
         result[i] = a[i] + b[i];
 }
 
+void complexMultiplyAccumulate (SplitSpectrum& result, const ProductTerm* terms, std::size_t termCount) noexcept
+{
+    if (termCount > 0)
+        kernelFor (getProductPath()) (result.real.data(), result.imag.data(), terms, termCount, result.size);
+}
+
 void complexMultiplyAccumulate (SplitSpectrum& result, const SplitSpectrum& a, const SplitSpectrum& b) noexcept
 {
-    float* const rr = result.real.data();
-    float* const ri = result.imag.data();
-    const float* const ar = a.real.data();
-    const float* const ai = a.imag.data();
-    const float* const br = b.real.data();
-    const float* const bi = b.imag.data();
-
-    const std::uint64_t count = result.size;
-    const std::uint64_t groupEnd = count - count % 4;
-    std::uint64_t i = 0;
-
-    for (; i < groupEnd; i += 4)
-    {
-        const auto xr = load (ar + i);
-        const auto xi = load (ai + i);
-        const auto yr = load (br + i);
-        const auto yi = load (bi + i);
-        store (rr + i, load (rr + i) + (xr * yr - xi * yi));
-        store (ri + i, load (ri + i) + (xr * yi + xi * yr));
-    }
-
-    for (; i < count; ++i)
-    {
-        rr[i] += ar[i] * br[i] - ai[i] * bi[i];
-        ri[i] += ar[i] * bi[i] + ai[i] * br[i];
-    }
+    const ProductTerm term { a.real.data(), a.imag.data(), b.real.data(), b.imag.data() };
+    complexMultiplyAccumulate (result, &term, 1);
 }
 
 } // namespace fftconvolver

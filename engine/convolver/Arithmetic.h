@@ -1,13 +1,15 @@
 #pragma once
 
+#include "ProductTerm.h"
 #include "SplitSpectrum.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace fftconvolver
 {
 
-/** The two inner loops of the convolvers. Both allocate nothing and may run on the audio thread. */
+/** The inner loops of the convolvers. They allocate nothing and may run on the audio thread. */
 
 /** result[i] = a[i] + b[i] for i < count. result may be a or b. */
 void sum (float* result, const float* a, const float* b, std::uint64_t count) noexcept;
@@ -17,5 +19,26 @@ void sum (float* result, const float* a, const float* b, std::uint64_t count) no
         result.imag[i] += a.real[i] b.imag[i] + a.imag[i] b.real[i]
     The three spectra have result.size bins at least and do not overlap. */
 void complexMultiplyAccumulate (SplitSpectrum& result, const SplitSpectrum& a, const SplitSpectrum& b) noexcept;
+
+/** result += the products of the terms, in their order: the same bits as one complexMultiplyAccumulate per term,
+    at a fraction of the memory traffic. The terms' spectra have result.size bins at least and do not overlap it. */
+void complexMultiplyAccumulate (SplitSpectrum& result, const ProductTerm* terms, std::size_t termCount) noexcept;
+
+/** The vector widths of the products. Every path gives the same bits; the widest that the processor supports is
+    chosen when the first product runs. */
+enum class ProductPath
+{
+    fourWide, // SSE on x86-64, NEON on ARM
+    avx2,     // eight bins at a time
+    avx512    // sixteen bins at a time
+};
+
+ProductPath getProductPath() noexcept;
+bool isProductPathSupported (ProductPath path) noexcept;
+const char* getProductPathName (ProductPath path) noexcept;
+
+/** Forces a path, for tests and benchmarks; false, and no change, when the processor lacks it. Not while another
+    thread runs a product. */
+bool setProductPath (ProductPath path) noexcept;
 
 } // namespace fftconvolver

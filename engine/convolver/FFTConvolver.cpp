@@ -13,6 +13,11 @@ std::uint64_t segmentsFor (std::uint64_t irLength, std::uint64_t partitionSize) 
 {
     return (irLength + partitionSize - 1) / partitionSize;
 }
+
+bool isSilent (const float* samples, std::uint64_t count) noexcept
+{
+    return std::all_of (samples, samples + count, [] (float x) { return x == 0.0f; });
+}
 } // namespace
 
 FFTConvolver::~FFTConvolver() { reset(); }
@@ -49,6 +54,16 @@ bool FFTConvolver::init (std::uint64_t blockSize, const float* ir, std::uint64_t
     inputSilent.resize (segmentCount);
     std::fill_n (inputSilent.data(), segmentCount, std::uint8_t { 1 });
     segmentLoaded.resize (segmentCount);
+    segmentSilent.resize (segmentCount);
+    productTerms.resize (segmentCount);
+    responseData.resize (segmentCount);
+    inputData.resize (segmentCount);
+
+    for (std::uint64_t j = 0; j < segmentCount; ++j)
+    {
+        responseData[j] = { responseSpectra[j].real.data(), responseSpectra[j].imag.data() };
+        inputData[j] = { inputSpectra[j].real.data(), inputSpectra[j].imag.data() };
+    }
     beginUpdateIr (ir, irLength);
     finishUpdateIr();
 
@@ -58,6 +73,9 @@ bool FFTConvolver::init (std::uint64_t blockSize, const float* ir, std::uint64_t
     inputBlock.resize (partitionSize);
     inputFill = 0;
     currentSegment = 0;
+    blockHasSignal = false;
+    olderSumIsZero = true;
+    spectrumIsZero = true;
     return true;
 }
 
@@ -105,12 +123,11 @@ void FFTConvolver::loadSegment (std::uint64_t j) noexcept
     const auto count = std::min (loadLength - start, partitionSize);
     const float* segment = loadSource + start;
 
-    // A silent segment's spectrum is zero: no transform needed (an engine builds its idle convolvers from zeros).
-    if (std::all_of (segment, segment + count, [] (float x) { return x == 0.0f; }))
-    {
-        responseSpectra[j].setZero();
-    }
-    else
+    // A silent segment's spectrum is zero: no transform, and no product with it (an engine builds its idle
+    // convolvers from zeros, and most responses end before the segments that init made).
+    segmentSilent[j] = isSilent (segment, count) ? 1 : 0;
+
+    if (segmentSilent[j] == 0)
     {
         std::copy_n (segment, count, segmentBuffer.data());
         std::fill (segmentBuffer.data() + count, segmentBuffer.data() + transformSize, 0.0f);
@@ -123,11 +140,7 @@ void FFTConvolver::loadSegment (std::uint64_t j) noexcept
         ++nextSegmentToLoad;
 }
 
-void FFTConvolver::markInputBlock (const float* block) noexcept
-{
-    const bool silent = std::all_of (block, block + partitionSize, [] (float x) { return x == 0.0f; });
-    inputSilent[currentSegment] = silent ? 1 : 0;
-}
+void FFTConvolver::markInputBlock (bool silent) noexcept { inputSilent[currentSegment] = silent ? 1 : 0; }
 
 void FFTConvolver::process (const float* input, float* output, std::uint64_t length) noexcept
 {
@@ -146,24 +159,30 @@ void FFTConvolver::process (const float* input, float* output, std::uint64_t len
         const auto p = inputFill;
 
         std::copy_n (input + processed, n, inputBlock.data() + p);
-        transformInput (inputBlock.data());
+        blockHasSignal = blockHasSignal || ! isSilent (input + processed, n);
+
+        // The spectrum of a silent block is never read: its products are left out, here and in later blocks.
+        if (blockHasSignal)
+            transformInput (inputBlock.data());
 
         if (wasEmpty)
         {
             olderSum.setZero();
+            olderSumIsZero = true;
             accumulateOlderSegments (1, segmentCount);
         }
 
-        completeSpectrum();
+        completeSpectrum (blockHasSignal);
         renderOutput (output + processed, p, n);
 
         inputFill += n;
 
         if (inputFill == partitionSize)
         {
-            markInputBlock (inputBlock.data());
+            markInputBlock (! blockHasSignal);
             inputBlock.setZero();
             inputFill = 0;
+            blockHasSignal = false;
             advanceBlock();
         }
 
@@ -195,22 +214,36 @@ std::uint64_t FFTConvolver::getStepWeight (std::uint64_t step) const noexcept
 
 void FFTConvolver::runStep (std::uint64_t step, const float* input, float* output) noexcept
 {
+    // The transforms of a silent input block and of a zero spectrum are left out, as in process; the steps keep
+    // their places, so the schedule does not depend on the signal.
+    const bool newestSilent = inputSilent[currentSegment] != 0;
+
     if (step == 0)
     {
-        markInputBlock (input);
-        std::copy_n (input, partitionSize, transformBuffer.data());
-        std::fill (transformBuffer.data() + partitionSize, transformBuffer.data() + transformSize, 0.0f);
-        steppedTransform.forwardEven (transformBuffer.data());
+        markInputBlock (isSilent (input, partitionSize));
+
+        if (! inputSilent[currentSegment])
+        {
+            std::copy_n (input, partitionSize, transformBuffer.data());
+            std::fill (transformBuffer.data() + partitionSize, transformBuffer.data() + transformSize, 0.0f);
+            steppedTransform.forwardEven (transformBuffer.data());
+        }
     }
     else if (step == 1)
     {
-        steppedTransform.forwardOdd (transformBuffer.data());
+        if (! newestSilent)
+            steppedTransform.forwardOdd (transformBuffer.data());
     }
     else if (step == 2)
     {
-        auto& newest = inputSpectra[currentSegment];
-        steppedTransform.forwardCombine (newest.real.data(), newest.imag.data());
+        if (! newestSilent)
+        {
+            auto& newest = inputSpectra[currentSegment];
+            steppedTransform.forwardCombine (newest.real.data(), newest.imag.data());
+        }
+
         olderSum.setZero();
+        olderSumIsZero = true;
     }
     else if (step < segmentCount + 2)
     {
@@ -218,23 +251,30 @@ void FFTConvolver::runStep (std::uint64_t step, const float* input, float* outpu
     }
     else if (step == segmentCount + 2)
     {
-        completeSpectrum();
+        completeSpectrum (! newestSilent);
     }
     else if (step == segmentCount + 3)
     {
-        steppedTransform.inverseSplit (spectrumSum.real.data(), spectrumSum.imag.data());
+        if (! spectrumIsZero)
+            steppedTransform.inverseSplit (spectrumSum.real.data(), spectrumSum.imag.data());
     }
     else if (step == segmentCount + 4)
     {
-        steppedTransform.inverseEven();
+        if (! spectrumIsZero)
+            steppedTransform.inverseEven();
     }
     else if (step == segmentCount + 5)
     {
-        steppedTransform.inverseOdd();
+        if (! spectrumIsZero)
+            steppedTransform.inverseOdd();
     }
     else
     {
-        steppedTransform.inverseInterleave (transformBuffer.data());
+        if (spectrumIsZero)
+            std::fill_n (transformBuffer.data(), transformSize, 0.0f);
+        else
+            steppedTransform.inverseInterleave (transformBuffer.data());
+
         sum (output, transformBuffer.data(), overlapBuffer.data(), partitionSize);
         advanceBlock();
     }
@@ -245,32 +285,56 @@ void FFTConvolver::accumulateOlderSegments (std::uint64_t first, std::uint64_t e
     // The ring runs modulo the number of input spectra that init made, not modulo segmentCount, so that after an
     // updateIr that changes the segment count the ring still holds the input blocks in order, newest at
     // currentSegment.
-    const auto ringSize = inputSpectra.size();
+    //
+    // A product with a silent input block or a silent segment is zero and is left out: the sums start at +0, and
+    // adding a zero to a sum that starts at +0 never changes its bits (it cannot become -0), so the output is bit for
+    // bit that of forming every product.
+    const auto ring = inputRing();
+    std::size_t termCount = 0;
+    auto block = (first + ring.newest) % ring.size;
 
-    for (auto j = first; j < end; ++j)
+    for (auto j = first; j < end; ++j, block = block + 1 < ring.size ? block + 1 : 0)
     {
-        const auto block = (j + currentSegment) % ringSize;
+        if (ring.silent[block] != 0)
+            continue;
 
         if (segmentLoaded[j] == 0)
-        {
-            if (inputSilent[block] != 0)
-                continue;
-
             loadSegment (j);
-        }
 
-        complexMultiplyAccumulate (olderSum, responseSpectra[j], inputSpectra[block]);
+        if (segmentSilent[j] != 0)
+            continue;
+
+        const auto h = responseData[j];
+        const auto x = ring.spectra[block];
+        productTerms[termCount++] = { h.real, h.imag, x.real, x.imag };
     }
+
+    complexMultiplyAccumulate (olderSum, productTerms.data(), termCount);
+    olderSumIsZero = olderSumIsZero && termCount == 0;
 }
 
-void FFTConvolver::completeSpectrum() noexcept
+void FFTConvolver::completeSpectrum (bool newestHasSignal) noexcept
 {
-    if (segmentLoaded[0] == 0)
+    if (newestHasSignal && segmentLoaded[0] == 0)
         loadSegment (0);
+
+    const bool newestProduct = newestHasSignal && segmentSilent[0] == 0;
+    spectrumIsZero = olderSumIsZero && ! newestProduct;
+
+    if (spectrumIsZero)
+        return;
 
     std::copy_n (olderSum.real.data(), binCount, spectrumSum.real.data());
     std::copy_n (olderSum.imag.data(), binCount, spectrumSum.imag.data());
-    complexMultiplyAccumulate (spectrumSum, inputSpectra[currentSegment], responseSpectra[0]);
+
+    if (newestProduct)
+    {
+        const auto ring = inputRing();
+        const auto x = ring.spectra[ring.newest];
+        const auto& h = responseSpectra[0];
+        const ProductTerm term { x.real, x.imag, h.real.data(), h.imag.data() };
+        complexMultiplyAccumulate (spectrumSum, &term, 1);
+    }
 }
 
 void FFTConvolver::transformInput (const float* block) noexcept
@@ -284,20 +348,67 @@ void FFTConvolver::transformInput (const float* block) noexcept
 
 void FFTConvolver::renderOutput (float* output, std::uint64_t offset, std::uint64_t count) noexcept
 {
-    transform.inverse (spectrumSum.real.data(), spectrumSum.imag.data(), transformBuffer.data());
+    // The inverse transform of a zero spectrum is zero.
+    if (spectrumIsZero)
+        std::fill_n (transformBuffer.data(), transformSize, 0.0f);
+    else
+        transform.inverse (spectrumSum.real.data(), spectrumSum.imag.data(), transformBuffer.data());
+
     sum (output, transformBuffer.data() + offset, overlapBuffer.data() + offset, count);
 }
 
 void FFTConvolver::advanceBlock() noexcept
 {
     std::copy_n (transformBuffer.data() + partitionSize, partitionSize, overlapBuffer.data());
-    currentSegment = currentSegment > 0 ? currentSegment - 1 : inputSpectra.size() - 1;
+
+    if (inputSource == nullptr)
+        currentSegment = currentSegment > 0 ? currentSegment - 1 : inputSpectra.size() - 1;
+}
+
+FFTConvolver::InputRing FFTConvolver::inputRing() const noexcept
+{
+    if (inputSource == nullptr)
+        return { inputData.data(), inputSilent.data(), inputData.size(), currentSegment };
+
+    // The source has completed the block: its spectrum lies one place above the source's current one.
+    const auto& source = *inputSource;
+    const auto size = source.inputData.size();
+    return { source.inputData.data(), source.inputSilent.data(), size,
+             source.currentSegment + 1 < size ? source.currentSegment + 1 : 0 };
+}
+
+void FFTConvolver::shareInputOf (const FFTConvolver& source)
+{
+    inputSource = &source;
+    std::vector<SplitSpectrum>().swap (inputSpectra);
+    inputData.clear();
+    inputSilent.clear();
+    inputBlock.clear();
+}
+
+void FFTConvolver::processSharedPartition (float* output) noexcept
+{
+    if (segmentCount == 0)
+    {
+        std::fill_n (output, partitionSize, 0.0f);
+        return;
+    }
+
+    olderSum.setZero();
+    olderSumIsZero = true;
+    accumulateOlderSegments (1, segmentCount);
+
+    const auto ring = inputRing();
+    completeSpectrum (ring.silent[ring.newest] == 0);
+    renderOutput (output, 0, partitionSize);
+    advanceBlock();
 }
 
 void FFTConvolver::reset()
 {
     std::vector<SplitSpectrum>().swap (inputSpectra);
     std::vector<SplitSpectrum>().swap (responseSpectra);
+    inputSource = nullptr;
 
     partitionSize = 0;
     transformSize = 0;
@@ -309,7 +420,14 @@ void FFTConvolver::reset()
     transformBuffer.clear();
     segmentBuffer.clear();
     segmentLoaded.clear();
+    segmentSilent.clear();
     inputSilent.clear();
+    productTerms.clear();
+    responseData.clear();
+    inputData.clear();
+    blockHasSignal = false;
+    olderSumIsZero = true;
+    spectrumIsZero = true;
     loadSource = nullptr;
     loadLength = 0;
     nextSegmentToLoad = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Buffer.h"
+#include "ProductTerm.h"
 #include "RealFFT.h"
 #include "SplitSpectrum.h"
 #include "SteppedRealFFT.h"
@@ -22,12 +23,16 @@ namespace fftconvolver
     involves only complete blocks and is formed once per block (olderSum); every call then transforms the block
     collected so far, adds H_0 X_m and transforms back, so each input sample yields its output in the same call.
 
+    Work on silence is left out: a product whose segment or input block is all zeros, the transform of a silent
+    input block, and, when no product is left, the inverse transform. That is exact: such a product is zero, the sums
+    start at +0, and adding a zero to a sum that starts at +0 never changes its bits. So a response that ends before
+    the segments that init made costs what its length costs, and input that has fallen silent costs, once the ring
+    holds nothing but silence, only the check of its samples.
+
     A response can also be loaded segment by segment (beginUpdateIr, then loadNextSegment), so that no call pays for
-    all of its transforms. Until segment j is loaded, the product H_j X_(m - j) is left out where X_(m - j) is the
-    spectrum of a block of zeros, which is exact (the product is zero, and adding a zero to a sum that starts at +0
-    never changes its bits); where the input block is not silent, the segment is loaded on the spot. So the output
-    is bit for bit that of updateIr at the same point, whatever the order and timing of the loads: their schedule
-    only decides which call pays for them.
+    all of its transforms. Segment j is loaded no later than its first product with an input block that is not
+    silent. So the output is bit for bit that of updateIr at the same point, whatever the order and timing of the
+    loads: their schedule only decides which call pays for them.
 
     Threads: init and reset allocate and free and run on a preparing thread, never while another call runs;
     updateIr, the incremental load, process and the partition steps allocate, free and lock nothing and run on the
@@ -87,6 +92,16 @@ public:
     std::uint64_t getStepWeight (std::uint64_t step) const noexcept;
     void runStep (std::uint64_t step, const float* input, float* output) noexcept;
 
+    /** Takes the input spectra of source, a convolver of the same partition size whose ring holds at least as many
+        blocks as this convolver has segments, instead of transforming and keeping its own: this convolver then
+        runs only processSharedPartition, each time source has completed a block, and its own ring is released.
+        Where allocation is allowed, after init; init or reset ends the sharing. */
+    void shareInputOf (const FFTConvolver& source);
+
+    /** The output of process (block, output, partitionSize) for the block that source has just completed, from
+        source's spectra: the same bits, without a forward transform. */
+    void processSharedPartition (float* output) noexcept;
+
     std::uint64_t getPartitionSize() const noexcept { return partitionSize; }
     std::uint64_t getTransformSize() const noexcept { return transformSize; }
     std::uint64_t getSegmentCount() const noexcept { return segmentCount; }
@@ -98,11 +113,29 @@ public:
 private:
     void transformInput (const float* block) noexcept;
     void accumulateOlderSegments (std::uint64_t first, std::uint64_t end) noexcept;
-    void completeSpectrum() noexcept;
+    void completeSpectrum (bool newestHasSignal) noexcept;
     void renderOutput (float* output, std::uint64_t offset, std::uint64_t count) noexcept;
     void advanceBlock() noexcept;
     void loadSegment (std::uint64_t j) noexcept;
-    void markInputBlock (const float* block) noexcept;
+    void markInputBlock (bool silent) noexcept;
+
+    struct SpectrumData
+    {
+        const float* real;
+        const float* imag;
+    };
+
+    /** The ring of input spectra that the products read, this convolver's own or its source's, and the index of
+        the newest spectrum in it. */
+    struct InputRing
+    {
+        const SpectrumData* spectra;
+        const std::uint8_t* silent;
+        std::uint64_t size;
+        std::uint64_t newest;
+    };
+
+    InputRing inputRing() const noexcept;
 
     std::uint64_t partitionSize = 0;
     std::uint64_t transformSize = 0;
@@ -120,14 +153,28 @@ private:
     Buffer<float> inputBlock;
     std::uint64_t inputFill = 0;
 
-    // The incremental load: the response being loaded, which segments hold it already, and, per input spectrum,
-    // whether its block was all zeros.
+    // The incremental load: the response being loaded and which segments hold it already.
     Buffer<float> segmentBuffer;
     const float* loadSource = nullptr;
     std::uint64_t loadLength = 0;
     std::uint64_t nextSegmentToLoad = 0;
     Buffer<std::uint8_t> segmentLoaded;
+
+    // Silence, whose products are left out: per segment, whether it is all zeros; per input spectrum, whether its
+    // block was; whether the block being collected has a sample other than 0; whether olderSum and spectrumSum hold
+    // no product (are +0 throughout).
+    Buffer<std::uint8_t> segmentSilent;
     Buffer<std::uint8_t> inputSilent;
+    bool blockHasSignal = false;
+    bool olderSumIsZero = true;
+    bool spectrumIsZero = true;
+
+    // The products of one pass, formed in one go (see complexMultiplyAccumulate), from the arrays of the spectra,
+    // gathered where the pass reads them in order.
+    Buffer<ProductTerm> productTerms;
+    Buffer<SpectrumData> responseData;
+    Buffer<SpectrumData> inputData;
+    const FFTConvolver* inputSource = nullptr;
 };
 
 } // namespace fftconvolver

@@ -29,6 +29,7 @@ bool TwoStageFFTConvolver::init (std::uint64_t headSize, std::uint64_t tailSize,
     {
         tail0IrLength = std::min (tailBlockSize, irLength - tailBlockSize);
         tail0Stage.init (headBlockSize, ir + tailBlockSize, tail0IrLength);
+        tail0Stage.shareInputOf (headStage); // the head stage's ring holds the same blocks, tailBlockSize / H of them
         tail0Pending.resize (tailBlockSize);
         tail0Finished.resize (tailBlockSize);
         hasTail0Stage = true;
@@ -81,9 +82,6 @@ bool TwoStageFFTConvolver::beginUpdateIr (const float* ir, const float* fallback
     if (irLength > capacity())
         return false;
 
-    // Work begun on the last tail stage finishes with the response it began with, as if it had run at once.
-    waitForTailProcessing();
-
     headIrLength = std::min (tailBlockSize, irLength);
     headStage.beginUpdateIr (ir, headIrLength);
 
@@ -100,19 +98,51 @@ bool TwoStageFFTConvolver::beginUpdateIr (const float* ir, const float* fallback
     if (irLength > 2 * tailBlockSize)
     {
         tailIrLength = irLength - 2 * tailBlockSize;
-        tailStage.beginUpdateIr (ir + 2 * tailBlockSize, tailIrLength);
+        beginTailUpdate (ir + 2 * tailBlockSize, tailIrLength);
     }
     else if (hasTailStage)
     {
-        tailStage.beginUpdateIr (fallback + 2 * tailBlockSize, tailIrLength);
+        beginTailUpdate (fallback + 2 * tailBlockSize, tailIrLength);
     }
 
     return true;
 }
 
+void TwoStageFFTConvolver::beginTailUpdate (const float* ir, std::uint64_t irLength) noexcept
+{
+    // Work begun on the last tail stage finishes with the response it began with, as if it had run at once: the
+    // stage takes the new response when that work is done, within the tail block, before any product needs it. So
+    // a load costs nothing extra in the call that begins it.
+    deferredTailLoad = tailStepsDone < tailStepCount;
+
+    if (deferredTailLoad)
+    {
+        tailStage.finishUpdateIr(); // a load in progress, which the work still needs
+        deferredTailIr = ir;
+        deferredTailIrLength = irLength;
+    }
+    else
+    {
+        tailStage.beginUpdateIr (ir, irLength);
+    }
+}
+
 void TwoStageFFTConvolver::continueUpdateIr (std::uint64_t budget) noexcept
 {
     std::uint64_t spent = 0;
+
+    // A budget that covers the rest of the spread work, a half transform of T points counting its weight, finishes
+    // it, so that the deferred load of the last tail stage can begin.
+    if (deferredTailLoad)
+    {
+        const auto rest = (tailWeightTotal - tailWeightDone) * (tailBlockSize / tailStage.getStepWeight (0));
+
+        if (rest <= budget)
+        {
+            waitForTailProcessing();
+            spent = rest;
+        }
+    }
 
     while (auto* stage = mostUrgentLoad())
     {
@@ -131,6 +161,9 @@ void TwoStageFFTConvolver::continueUpdateIr (std::uint64_t budget) noexcept
 
 void TwoStageFFTConvolver::finishUpdateIr() noexcept
 {
+    if (deferredTailLoad)
+        waitForTailProcessing();
+
     headStage.finishUpdateIr();
     tail0Stage.finishUpdateIr();
     tailStage.finishUpdateIr();
@@ -171,16 +204,20 @@ FFTConvolver* TwoStageFFTConvolver::mostUrgentLoad() noexcept
 
 void TwoStageFFTConvolver::process (const float* input, float* output, std::uint64_t length) noexcept
 {
-    headStage.process (input, output, length);
-
-    if (tailBlockInput.empty() || length == 0)
+    if (tailBlockInput.empty())
+    {
+        headStage.process (input, output, length);
         return;
+    }
 
     std::uint64_t processed = 0;
 
+    // Head block by head block, so that the first tail stage finds each completed block's spectrum in the head
+    // stage's ring.
     while (processed < length)
     {
         const auto n = std::min (headBlockSize - tailBlockFill % headBlockSize, length - processed);
+        headStage.process (input + processed, output + processed, n);
 
         if (! tail0Finished.empty())
             sum (output + processed, output + processed, tail0Finished.data() + finishedPosition, n);
@@ -197,8 +234,7 @@ void TwoStageFFTConvolver::process (const float* input, float* output, std::uint
         {
             if (! tail0Finished.empty())
             {
-                const auto o = tailBlockFill - headBlockSize;
-                tail0Stage.process (tailBlockInput.data() + o, tail0Pending.data() + o, headBlockSize);
+                tail0Stage.processSharedPartition (tail0Pending.data() + tailBlockFill - headBlockSize);
 
                 if (tailBlockFill == tailBlockSize)
                     tail0Pending.swap (tail0Finished);
@@ -266,6 +302,12 @@ void TwoStageFFTConvolver::runTailStep() noexcept
     tailStage.runStep (tailStepsDone, tailStageInput.data(), tailPending.data());
     tailWeightDone += tailStage.getStepWeight (tailStepsDone);
     ++tailStepsDone;
+
+    if (tailStepsDone == tailStepCount && deferredTailLoad)
+    {
+        deferredTailLoad = false;
+        tailStage.beginUpdateIr (deferredTailIr, deferredTailIrLength);
+    }
 }
 
 void TwoStageFFTConvolver::reset()
@@ -281,6 +323,9 @@ void TwoStageFFTConvolver::reset()
     tailStepsDone = 0;
     tailWeightDone = 0;
     tailWeightTotal = 0;
+    deferredTailLoad = false;
+    deferredTailIr = nullptr;
+    deferredTailIrLength = 0;
 
     headStage.reset();
     tail0Stage.reset();

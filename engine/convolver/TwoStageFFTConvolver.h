@@ -54,8 +54,10 @@ public:
         as process needs them (see FFTConvolver), so the output is bit for bit that of updateIr here. Where the
         input that the convolver holds is silent (its input has rung out), process needs only the segments that
         meet new input, and continueUpdateIr can load them ahead; otherwise process loads on the spot those that the
-        held input meets. ir and fallback must stay valid and unchanged until isUpdatingIr() is false. A load in
-        progress is abandoned. Returns as updateIr. */
+        held input meets. Spread work begun on the last tail stage goes on with the response it began with; that
+        stage takes the new one when the work is done, so that this call does not pay for the rest of it. ir and
+        fallback must stay valid and unchanged until isUpdatingIr() is false. A load in progress is abandoned.
+        Returns as updateIr. */
     bool beginUpdateIr (const float* ir, const float* fallback, std::uint64_t irLength) noexcept;
 
     /** Loads segments, the one needed soonest first, until their transforms add up to budget points (at least one
@@ -71,7 +73,7 @@ public:
 
     bool isUpdatingIr() const noexcept
     {
-        return headStage.isUpdatingIr() || tail0Stage.isUpdatingIr() || tailStage.isUpdatingIr();
+        return headStage.isUpdatingIr() || tail0Stage.isUpdatingIr() || tailStage.isUpdatingIr() || deferredTailLoad;
     }
 
     /** Writes length output samples for length input samples. input and output are distinct arrays. */
@@ -104,6 +106,7 @@ protected:
 private:
     void advanceTailProcessing (std::uint64_t completedHeadBlocks) noexcept;
     void runTailStep() noexcept;
+    void beginTailUpdate (const float* ir, std::uint64_t irLength) noexcept;
     std::uint64_t capacity() const noexcept;
     FFTConvolver* mostUrgentLoad() noexcept;
 
@@ -132,6 +135,12 @@ private:
     std::uint64_t tailStepsDone = 0;
     std::uint64_t tailWeightDone = 0;
     std::uint64_t tailWeightTotal = 0;
+
+    /** The last tail stage's share of a load begun while its spread work was pending: it begins when that work
+        is done. */
+    bool deferredTailLoad = false;
+    const float* deferredTailIr = nullptr;
+    std::uint64_t deferredTailIrLength = 0;
 };
 
 } // namespace fftconvolver

@@ -76,6 +76,9 @@ TEST (KX260DspPrepare, ResponseSetAndConversionByRate)
         { 96000.0, true, 2, 1, 0.1798870915128788 },
         { 176400.0, false, 4, 1, 0.06237348354824192 },
         { 192000.0, true, 4, 1, 0.04786300923226385 },
+        // Served by the closest ratio: the gain of the rate that the set and ratio play at.
+        { 47999.0, true, 1, 1, 0.6894455931709226 },
+        { 88199.0, false, 2, 1, 0.24266100950824154 },
     };
 
     const auto& library = sharedTestLibrary();

@@ -51,7 +51,7 @@ void renderEarlyPair (int materialIndex, int sizeIndex, double sampleRate, doubl
     {
         const PlateMode& mode = modes[k];
         const double w = 2.0 * pi * mode.frequency;
-        const double sigma = baseDecay + 0.5 * material.lossFactor * w;
+        const double sigma = baseDecay + 0.5 * material.lossFactorAt (w) * w;
         const double weight = modalGain * mode.shapeAt (driverPosition) * exciterMagnitude (mode.frequency)
                               * taper (mode.frequency, highest);
         const auto step = std::exp (-sigma / sampleRate) * std::polar (1.0, w / sampleRate);

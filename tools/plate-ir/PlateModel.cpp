@@ -9,14 +9,21 @@
 namespace OVN::plate
 {
 
+// Internal loss: a small hysteretic part and a viscous one that grows with frequency. Low in the stiff light
+// alloys; high in the soft heavy metals, whose plates sound darker.
 const std::array<Material, 6> materials { {
-    { "Steel", 200.0e9, 7850.0, 0.29, 0.50e-3, 4.0e-4, 0.100 },
-    { "Aluminum", 69.0e9, 2700.0, 0.33, 0.80e-3, 2.0e-4, 0.035 },
-    { "Bronze", 110.0e9, 8800.0, 0.34, 0.50e-3, 6.0e-4, 0.100 },
-    { "Silver", 83.0e9, 10490.0, 0.37, 0.50e-3, 9.0e-4, 0.100 },
-    { "Gold", 79.0e9, 19300.0, 0.42, 0.50e-3, 1.5e-3, 0.100 },
-    { "Titanium", 116.0e9, 4506.0, 0.32, 0.65e-3, 3.0e-4, 0.060 },
+    { "Steel", 200.0e9, 7850.0, 0.29, 0.50e-3, 1.2e-4, 1.3e-9, 0.100 },
+    { "Aluminum", 69.0e9, 2700.0, 0.33, 0.80e-3, 1.0e-5, 0.0, 0.035 },
+    { "Bronze", 110.0e9, 8800.0, 0.34, 0.50e-3, 1.2e-4, 3.3e-9, 0.100 },
+    { "Silver", 83.0e9, 10490.0, 0.37, 0.50e-3, 1.2e-4, 5.3e-9, 0.100 },
+    { "Gold", 79.0e9, 19300.0, 0.42, 0.50e-3, 0.0, 1.25e-8, 0.100 },
+    { "Titanium", 116.0e9, 4506.0, 0.32, 0.65e-3, 0.8e-4, 0.08e-9, 0.060 },
 } };
+
+double Material::lossFactorAt (double angularFrequency) const
+{
+    return lossFactor + viscousLossTime * angularFrequency;
+}
 
 double Material::kappa() const
 {

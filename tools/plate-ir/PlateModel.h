@@ -7,8 +7,9 @@
 namespace OVN::plate
 {
 
-/** A plate material: Young's modulus E (Pa), density rho (kg/m^3), Poisson's ratio nu, thickness h (m), loss
-    factor eta, and the length of early response that the engine plays (it zeroes the rest). */
+/** A plate material: Young's modulus E (Pa), density rho (kg/m^3), Poisson's ratio nu, thickness h (m), its
+    internal loss (a hysteretic loss factor eta and the time constant tau_v of a viscous, Kelvin-Voigt loss), and
+    the length of early response that the engine plays (it zeroes the rest). */
 struct Material
 {
     const char* name;
@@ -17,7 +18,11 @@ struct Material
     double poissonRatio;
     double thickness;
     double lossFactor;
+    double viscousLossTime;
     double earlyWindowSeconds;
+
+    /** eta (w) = eta + w tau_v: a mode of angular frequency w decays at eta (w) w / 2 through the material. */
+    double lossFactorAt (double angularFrequency) const;
 
     /** kappa = sqrt (D / (rho h)) with the bending stiffness D = E h^3 / (12 (1 - nu^2)), in m^2/s: a bending
         wave of angular frequency w has the wavenumber sqrt (w / kappa). */

@@ -6,6 +6,8 @@
 #include "ImpulseResponseSets.h"
 #include "ParallelFor.h"
 #include "PlateModel.h"
+#include "BiquadState.h"
+#include "VoicingFilters.h"
 
 #include <algorithm>
 #include <array>
@@ -102,33 +104,50 @@ void run (const Job& job, RawSet& set)
                      left + layout.earlyLength, layout.earlyLength);
 }
 
-/** (unit impulse + diffuse part) with a cos^2 fade over the last 5 %, divided by the engine's wet factor. The
-    impulse passes the early response's dispersive onset through the tail unchanged. */
-void storeTail (const std::vector<double>& diffuse, float* out)
+/** The tail of the model: (unit impulse + diffuse part) with a cos^2 fade over the last 5 %, in place. The impulse
+    passes the early response's dispersive onset through the tail unchanged. */
+void finishTail (std::vector<double>& tail)
 {
-    const int length = static_cast<int> (diffuse.size());
+    const int length = static_cast<int> (tail.size());
     const int fadeLength = length / 20;
     const int fadeStart = length - fadeLength;
-    for (int n = 0; n < length; ++n)
+    tail[0] += 1.0;
+    for (int n = fadeStart; n < length; ++n)
     {
-        double x = diffuse[static_cast<std::size_t> (n)] + (n == 0 ? 1.0 : 0.0);
-        if (n >= fadeStart)
-        {
-            const double c = std::cos (0.5 * pi * (n - fadeStart + 1) / fadeLength);
-            x *= c * c;
-        }
+        const double c = std::cos (0.5 * pi * (n - fadeStart + 1) / fadeLength);
+        tail[static_cast<std::size_t> (n)] *= c * c;
+    }
+}
+
+/** The model's tail as stored: through the inverse of the engine's voicing chain at the set's rate, so that what
+    leaves the voicing filters is the model, and divided by the engine's wet factor. The inverse's ringing is far
+    shorter than the fade, so ending it with the tail loses nothing. */
+void storeTail (const std::vector<double>& tail, double sampleRate, float* out)
+{
+    const auto voicing = designVoicingFilters (sampleRate);
+    std::array<BiquadCoefficients, 3> inverse;
+    std::array<BiquadState, 3> states;
+    for (std::size_t f = 0; f < voicing.size(); ++f)
+        inverse[f] = voicing[f].inverse();
+
+    for (std::size_t n = 0; n < tail.size(); ++n)
+    {
+        double x = tail[n];
+        for (std::size_t f = 0; f < inverse.size(); ++f)
+            x = states[f].process (inverse[f], x);
         out[n] = static_cast<float> (x / static_cast<double> (ir::wetFactor));
     }
 }
 
-/** The tail as the engine applies it: the stored floats times the wet factor and the wet rate gain. */
-std::vector<double> playedTail (const float* stored, int length, double sampleRate)
+/** The tail as the engine's wet path plays it at the set's rate: the stored floats times the wet factor, through
+    the voicing, times the wet rate gain; that is, the model times the wet rate gain. */
+std::vector<double> playedTail (const std::vector<double>& tail, double sampleRate)
 {
-    const double gain = static_cast<double> (ir::wetFactor) * ir::wetRateGain (sampleRate);
-    std::vector<double> tail (static_cast<std::size_t> (length));
-    for (int n = 0; n < length; ++n)
-        tail[static_cast<std::size_t> (n)] = static_cast<double> (stored[n]) * gain;
-    return tail;
+    const double gain = ir::wetRateGain (sampleRate);
+    std::vector<double> played (tail.size());
+    for (std::size_t n = 0; n < tail.size(); ++n)
+        played[n] = tail[n] * gain;
+    return played;
 }
 } // namespace
 
@@ -153,19 +172,16 @@ std::vector<float> generateResponseLibrary (int numThreads)
         const RateLayout& layout = rates[r];
         RawSet& set = *sets[r];
 
-        std::array<float*, ir::numTails> tails {};
         float* at = setStart;
-        for (std::size_t d = 0; d < tails.size(); ++d)
+        for (std::size_t d = 0; d < set.tails.size(); ++d)
         {
-            tails[d] = at;
-            storeTail (set.tails[d], at);
+            finishTail (set.tails[d]);
+            storeTail (set.tails[d], layout.sampleRate, at);
             at += layout.tailLengths[d];
         }
         float* const early = at;
 
-        const ChainEnergy chain (playedTail (tails[loudnessDamper], layout.tailLengths[loudnessDamper],
-                                             layout.sampleRate),
-                                 layout.earlyLength);
+        const ChainEnergy chain (playedTail (set.tails[loudnessDamper], layout.sampleRate), layout.earlyLength);
 
         parallelFor (ir::numPairs, numThreads, [&] (int p)
                      {

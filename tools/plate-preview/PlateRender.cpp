@@ -1,5 +1,8 @@
 #include "PlateRender.h"
 
+#include "KX260Dsp.h"
+#include "ParameterIndex.h"
+
 #include <fftw3.h>
 
 #include <algorithm>
@@ -33,50 +36,76 @@ std::vector<std::complex<double>> spectrumOf (const double* x, int length, int f
     return spectrum;
 }
 
-std::vector<double> widen (const float* x, int length)
-{
-    return { x, x + length };
-}
+constexpr int blockSize = 4096;
+constexpr float mono2Stereo = 1.0f;
 } // namespace
 
-std::array<std::vector<float>, 2> renderThroughPlate (const std::vector<double>& input, const ImpulseResponseSet& set,
-                                                      const float* balanceTable, PlateSetting setting)
+std::array<std::vector<float>, 2> renderThroughEngine (const std::vector<double>& input, double sampleRate,
+                                                       PlateSetting setting)
 {
-    const int pair = ir::pairIndex (setting.material, setting.size);
-    const int tailLength = set.tailLengths[static_cast<std::size_t> (setting.damper)];
-    const int length = static_cast<int> (input.size()) + set.earlyLength + tailLength - 2;
-    const int fftSize = nextPowerOfTwo (length);
+    KX260Dsp engine (embeddedImpulseResponses());
+    engine.prepare (sampleRate, blockSize, 2, 2);
+    engine.setParameter (ParameterIndex::plateMode, mono2Stereo);
+    engine.setParameter (ParameterIndex::material, static_cast<float> (setting.material));
+    engine.setParameter (ParameterIndex::plateSize, static_cast<float> (setting.size) / 100.0f);
+    engine.setParameter (ParameterIndex::damper, static_cast<float> (setting.damper));
+    engine.setParameter (ParameterIndex::mix, 1.0f);
 
-    const auto in = spectrumOf (input.data(), static_cast<int> (input.size()), fftSize);
-    const auto tail = widen (set.tailImpulseResponses[static_cast<std::size_t> (setting.damper)], tailLength);
-    const auto tailSpectrum = spectrumOf (tail.data(), tailLength, fftSize);
-
-    // Balance: attenuate the louder channel (flag 1: the left) by the table's dB.
-    const float attenuation = std::pow (10.0f, balanceTable[2 * pair + 1] / -20.0f);
-    const bool attenuateLeft = balanceTable[2 * pair] != 0.0f;
-    const std::array<double, 2> balance { attenuateLeft ? attenuation : 1.0, attenuateLeft ? 1.0 : attenuation };
-
-    std::array<std::vector<float>, 2> out;
-    for (std::size_t channel = 0; channel < 2; ++channel)
+    // The mode mute holds half a second with two outputs and releases through a 50 ms smoother.
+    const auto leadIn = static_cast<std::size_t> (1.2 * sampleRate);
+    const auto longestTail = static_cast<std::size_t> (10.2 * sampleRate);
+    std::array<std::vector<float>, 2> channels;
+    for (auto& channel : channels)
     {
-        const auto early = widen (set.earlyImpulseResponses[static_cast<std::size_t> (2 * pair) + channel],
-                                  set.earlyLength);
-        auto spectrum = spectrumOf (early.data(), set.earlyLength, fftSize);
-        for (std::size_t k = 0; k < spectrum.size(); ++k)
-            spectrum[k] *= in[k] * tailSpectrum[k];
-
-        std::vector<double> y (static_cast<std::size_t> (fftSize));
-        const auto plan = fftw_plan_dft_c2r_1d (fftSize, reinterpret_cast<fftw_complex*> (spectrum.data()), y.data(),
-                                                FFTW_ESTIMATE);
-        fftw_execute (plan);
-        fftw_destroy_plan (plan);
-
-        const double gain = ir::wetFactor * ir::wetRateGain (set.sampleRate) * balance[channel] / fftSize;
-        out[channel].resize (static_cast<std::size_t> (length));
-        for (std::size_t n = 0; n < out[channel].size(); ++n)
-            out[channel][n] = static_cast<float> (y[n] * gain);
+        channel.assign (leadIn + input.size() + longestTail, 0.0f);
+        std::transform (input.begin(), input.end(), channel.begin() + static_cast<std::ptrdiff_t> (leadIn),
+                        [] (double x) { return static_cast<float> (x); });
     }
-    return out;
+
+    for (std::size_t start = 0; start < channels[0].size(); start += blockSize)
+    {
+        const auto n = std::min<std::size_t> (blockSize, channels[0].size() - start);
+        float* pointers[] { channels[0].data() + start, channels[1].data() + start };
+        engine.process (static_cast<int> (n), pointers, pointers);
+    }
+
+    // Up to the end of the Damper's tail.
+    const auto& set = sampleRate == 48000.0 ? embeddedImpulseResponses().set48k : embeddedImpulseResponses().set44k;
+    const auto length = input.size() + static_cast<std::size_t> (set.earlyLength)
+                        + static_cast<std::size_t> (set.tailLengths[static_cast<std::size_t> (setting.damper)]);
+    for (auto& channel : channels)
+        channel = { channel.begin() + static_cast<std::ptrdiff_t> (leadIn),
+                    channel.begin() + static_cast<std::ptrdiff_t> (leadIn + length) };
+    return channels;
+}
+
+std::array<double, octaveCentres.size()> octaveBalance (const std::vector<float>& impulseResponse, double sampleRate)
+{
+    const int fftSize = nextPowerOfTwo (static_cast<int> (impulseResponse.size()));
+    std::vector<double> x (impulseResponse.begin(), impulseResponse.end());
+    const auto spectrum = spectrumOf (x.data(), static_cast<int> (x.size()), fftSize);
+
+    std::array<double, octaveCentres.size()> power {};
+    std::array<int, octaveCentres.size()> bins {};
+    for (std::size_t k = 1; k < spectrum.size(); ++k)
+    {
+        const double f = static_cast<double> (k) * sampleRate / fftSize;
+        for (std::size_t b = 0; b < octaveCentres.size(); ++b)
+        {
+            if (f >= octaveCentres[b] / std::sqrt (2.0) && f < octaveCentres[b] * std::sqrt (2.0))
+            {
+                power[b] += std::norm (spectrum[k]);
+                ++bins[b];
+            }
+        }
+    }
+
+    // Mean power per bin: the top octave reaches past Nyquist at 44.1 kHz.
+    constexpr std::size_t reference = 3;
+    std::array<double, octaveCentres.size()> balance {};
+    for (std::size_t b = 0; b < octaveCentres.size(); ++b)
+        balance[b] = 10.0 * std::log10 ((power[b] / bins[b]) / (power[reference] / bins[reference]));
+    return balance;
 }
 
 std::vector<double> click()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ImpulseResponseSets.h"
-
 #include <array>
 #include <vector>
 
@@ -16,12 +14,20 @@ struct PlateSetting
     int damper;     // 0 to 9
 };
 
-/** The wet signal that the embedded data makes of an input in "Mono2Stereo": the input through the left and the
-    right early response, then the Damper's tail, times the wet factor, the set's wet rate gain and the balance
-    gains. The voicing filters, pre-delay and equaliser of the engine are not applied. The result is as long as
-    the full convolution. */
-std::array<std::vector<float>, 2> renderThroughPlate (const std::vector<double>& input, const ImpulseResponseSet& set,
-                                                      const float* balanceTable, PlateSetting setting);
+/** The wet signal that the engine makes of a mono input in "Mono2Stereo" at Mix 1, every other parameter at its
+    default: the whole wet path of KX260Dsp::process (early response and tail, voicing, pre-delay, equaliser,
+    balance and wet gains, Input and Output gains), what a listener hears. The input starts once the engine's mode
+    mute has passed; the result covers the input, the early response and the tail's whole length. The sample rate
+    is one of the embedded sets' own, 44.1 or 48 kHz. */
+std::array<std::vector<float>, 2> renderThroughEngine (const std::vector<double>& input, double sampleRate,
+                                                       PlateSetting setting);
+
+/** The octave bands of wetOverDry: 125 Hz to 16 kHz. */
+constexpr std::array<double, 8> octaveCentres { 125.0, 250.0, 500.0, 1000.0, 2000.0, 4000.0, 8000.0, 16000.0 };
+
+/** Wet over dry per octave for white noise, in dB relative to the 1 kHz octave, from the engine's response to a
+    unit impulse (the dry path passes it flat). */
+std::array<double, octaveCentres.size()> octaveBalance (const std::vector<float>& impulseResponse, double sampleRate);
 
 /** A unit impulse. */
 std::vector<double> click();

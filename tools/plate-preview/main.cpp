@@ -1,8 +1,10 @@
-// Renders what the embedded plate responses do to a click and to a snare-like hit, for a few plates, into WAV
-// files and one spectrogram picture, so that the plate can be heard and seen without a host.
+// Renders what the engine's wet path does to a click and to a snare-like hit, for a few plates, into WAV files, one
+// spectrogram picture and one picture of each plate's octave balance, so that the plate can be heard and seen as
+// a user hears it, without a host.
 //
 //     kx260_plate_preview <output folder>
 
+#include "BalancePlot.h"
 #include "PlateRender.h"
 #include "Spectrogram.h"
 #include "SpectrogramSheet.h"
@@ -75,9 +77,11 @@ int main (int argc, char* argv[])
         return 1;
     }
 
-    const auto& library = embeddedImpulseResponses();
-    const auto& set = library.set44k;
-    const std::array<Sound, 2> sounds { { { "click", click() }, { "snare", snareBurst (set.sampleRate) } } };
+    constexpr double sampleRate = 44100.0;
+    const std::array<Sound, 2> sounds { { { "click", click() }, { "snare", snareBurst (sampleRate) } } };
+    const std::array<juce::Colour, settings.size()> curveColours { juce::Colour (0xffe8e8e8), juce::Colour (0xff5ab4ff),
+                                                                   juce::Colour (0xfffad12b), juce::Colour (0xffe8482c) };
+    std::vector<BalanceCurve> balances;
 
     // Per plate: the click and the snare hit over their whole decay, and the click's first 150 ms, where the
     // plate's dispersion shows (high frequencies arrive first).
@@ -90,25 +94,33 @@ int main (int argc, char* argv[])
     {
         for (const auto& sound : sounds)
         {
-            const auto wet = renderThroughPlate (sound.samples, set, library.balanceTable, setting);
+            const auto wet = renderThroughEngine (sound.samples, sampleRate, setting);
             const auto name = juce::String (materialNames[static_cast<std::size_t> (setting.material)]).toLowerCase()
                               + "-size" + juce::String (setting.size) + "-damper" + juce::String (setting.damper) + "-"
                               + sound.name + ".wav";
             const auto file = folder.getChildFile (name);
-            if (! writeWav (file, wet, set.sampleRate))
+            if (! writeWav (file, wet, sampleRate))
             {
                 std::cerr << "kx260_plate_preview: cannot write " << file.getFullPathName() << "\n";
                 return 1;
             }
             std::cout << file.getFullPathName() << "\n";
 
-            spectrograms.push_back (std::make_unique<Spectrogram> (wet[0], set.sampleRate, 2048, 256));
+            spectrograms.push_back (std::make_unique<Spectrogram> (wet[0], sampleRate, 2048, 256));
             panels.push_back ({ settingTitle (setting) + ": " + sound.name, spectrograms.back().get(), 0.0, 0.0, 90.0 });
-            longest = std::max (longest, static_cast<double> (wet[0].size()) / set.sampleRate);
+            longest = std::max (longest, static_cast<double> (wet[0].size()) / sampleRate);
 
             if (&sound == &sounds.front())
             {
-                spectrograms.push_back (std::make_unique<Spectrogram> (wet[0], set.sampleRate, 256, 8));
+                // The click's response is the wet path's impulse response: its spectrum is white noise's balance.
+                const auto balance = octaveBalance (wet[0], sampleRate);
+                balances.push_back ({ settingTitle (setting), curveColours[balances.size()], balance });
+                std::cout << settingTitle (setting) << ": octave balance (dB re 1 kHz)";
+                for (std::size_t b = 0; b < balance.size(); ++b)
+                    std::cout << " " << octaveCentres[b] << " Hz " << juce::String (balance[b], 1);
+                std::cout << "\n";
+
+                spectrograms.push_back (std::make_unique<Spectrogram> (wet[0], sampleRate, 256, 8));
                 panels.push_back ({ settingTitle (setting) + ": click, first 150 ms", spectrograms.back().get(),
                                     onsetSeconds, 0.0, 45.0 });
             }
@@ -129,18 +141,24 @@ int main (int argc, char* argv[])
         }
     }
 
-    const auto image = drawSpectrogramSheet ("KX-260 plate responses at 44.1 kHz: early response, then tail",
+    const auto image = drawSpectrogramSheet ("KX-260 plate at 44.1 kHz through the engine's wet path, Mix 1",
                                              "Left channel of the wet signal, each column against its loudest panel; the middle column spans 45 dB",
                                              panels, columns);
-    const auto pictureFile = folder.getChildFile ("plate-spectrograms.png");
-    pictureFile.deleteFile();
-    juce::FileOutputStream picture (pictureFile);
-    juce::PNGImageFormat png;
-    if (picture.failedToOpen() || ! png.writeImageToStream (image, picture))
+    const auto balanceImage = drawBalancePlot ("KX-260 octave balance at 44.1 kHz: wet over dry, left channel",
+                                               balances);
+    for (const auto& [name, picture] : { std::pair { "plate-spectrograms.png", &image },
+                                         std::pair { "plate-balance.png", &balanceImage } })
     {
-        std::cerr << "kx260_plate_preview: cannot write " << pictureFile.getFullPathName() << "\n";
-        return 1;
+        const auto pictureFile = folder.getChildFile (name);
+        pictureFile.deleteFile();
+        juce::FileOutputStream stream (pictureFile);
+        juce::PNGImageFormat png;
+        if (stream.failedToOpen() || ! png.writeImageToStream (*picture, stream))
+        {
+            std::cerr << "kx260_plate_preview: cannot write " << pictureFile.getFullPathName() << "\n";
+            return 1;
+        }
+        std::cout << pictureFile.getFullPathName() << "\n";
     }
-    std::cout << pictureFile.getFullPathName() << "\n";
     return 0;
 }

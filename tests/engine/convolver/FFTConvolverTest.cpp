@@ -1,9 +1,12 @@
 #include "AllocationCounter.h"
 #include "ConvolutionReference.h"
+#include "PlainPartitionedConvolver.h"
+#include "ProductPaths.h"
 #include "convolver/FFTConvolver.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
 
 using fftconvolver::FFTConvolver;
@@ -13,6 +16,34 @@ using kx260::test::indicesBetween;
 using kx260::test::noise;
 using kx260::test::relativeError;
 using kx260::test::render;
+
+namespace
+{
+/** A response of segments of partition samples: 'x' a segment of noise, '0' one of zeros. The last one is shorter. */
+std::vector<float> segmentedResponse (const std::string& pattern, std::uint64_t partition)
+{
+    auto ir = decayingNoise (pattern.size() * partition - partition / 3, 5);
+
+    for (std::uint64_t j = 0; j < pattern.size(); ++j)
+        if (pattern[j] == '0')
+            std::fill (ir.begin() + static_cast<long> (j * partition),
+                       ir.begin() + static_cast<long> (std::min<std::uint64_t> ((j + 1) * partition, ir.size())), 0.0f);
+
+    return ir;
+}
+
+/** Noise with silent stretches: longer than the ring of a response of a few segments, shorter than a block, at the
+    end; the stretches do not fall on partition borders. */
+std::vector<float> noiseWithSilences()
+{
+    auto input = noise (3000, 6);
+
+    for (auto [first, end] : { std::pair { 700, 1900 }, std::pair { 2000, 2030 }, std::pair { 2900, 3000 } })
+        std::fill (input.begin() + first, input.begin() + end, 0.0f);
+
+    return input;
+}
+} // namespace
 
 // blockSize, irLength, callLength (0: a random mix)
 using ConvolverCase = std::tuple<std::uint64_t, std::uint64_t, std::uint64_t>;
@@ -267,3 +298,63 @@ TEST (FFTConvolver, ProcessAndUpdateIrNeitherAllocateNorFree)
     EXPECT_EQ (allocations, 0u);
     EXPECT_EQ (frees, 0u);
 }
+
+// response pattern (segments of 64 samples), call length (0: a random mix)
+class FFTConvolverSilence : public ::testing::TestWithParam<std::tuple<std::string, std::uint64_t>>
+{
+};
+
+TEST_P (FFTConvolverSilence, LeavesOutTheWorkOnSilenceBitForBit)
+{
+    const auto [pattern, callLength] = GetParam();
+    constexpr std::uint64_t partition = 64;
+    const auto ir = segmentedResponse (pattern, partition);
+    const auto input = noiseWithSilences();
+
+    for (auto path : kx260::test::supportedProductPaths())
+    {
+        SCOPED_TRACE (fftconvolver::getProductPathName (path));
+        kx260::test::ScopedProductPath forced (path);
+
+        kx260::test::PlainPartitionedConvolver plain (partition, ir, false);
+        FFTConvolver convolver;
+        ASSERT_TRUE (convolver.init (partition, ir.data(), ir.size()));
+
+        const auto calls = callLengths (input.size(), callLength, 150);
+        EXPECT_EQ (kx260::test::bitsOf (render (convolver, input, calls)),
+                   kx260::test::bitsOf (render (plain, input, calls)));
+    }
+}
+
+TEST_P (FFTConvolverSilence, LeavesOutTheWorkOnSilenceBitForBitInPartitionSteps)
+{
+    const auto pattern = std::get<0> (GetParam());
+    constexpr std::uint64_t partition = 64;
+    const auto ir = segmentedResponse (pattern, partition);
+    const auto input = noiseWithSilences();
+    const std::vector<std::uint64_t> partitions (input.size() / partition, partition);
+
+    for (auto path : kx260::test::supportedProductPaths())
+    {
+        SCOPED_TRACE (fftconvolver::getProductPathName (path));
+        kx260::test::ScopedProductPath forced (path);
+
+        kx260::test::PlainPartitionedConvolver plain (partition, ir, true);
+        FFTConvolver convolver;
+        ASSERT_TRUE (convolver.init (partition, ir.data(), ir.size()));
+        convolver.prepareSteps();
+
+        std::vector<float> stepped (partitions.size() * partition);
+
+        for (std::uint64_t b = 0; b < partitions.size(); ++b)
+            for (std::uint64_t step = 0; step < convolver.getStepCount(); ++step)
+                convolver.runStep (step, input.data() + b * partition, stepped.data() + b * partition);
+
+        const std::vector<float> whole (input.begin(), input.begin() + static_cast<long> (stepped.size()));
+        EXPECT_EQ (kx260::test::bitsOf (stepped), kx260::test::bitsOf (render (plain, whole, partitions)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, FFTConvolverSilence,
+                          ::testing::Combine (::testing::Values ("xxxxx", "x0xx0", "0xxx", "x", "0000"),
+                                              ::testing::Values (1, 37, 64, 0)));

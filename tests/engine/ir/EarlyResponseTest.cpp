@@ -25,7 +25,7 @@ std::vector<double> early (const ImpulseResponseSet& set, int material, int size
     return widen (set.earlyImpulseResponses[ir::earlyIndex (material, size, channel)], set.earlyLength);
 }
 
-/** When an octave band first arrives: the first time its 0.25 ms energy envelope reaches a quarter of its largest
+/** When an octave band first arrives: the first time its 0.25 ms energy envelope reaches a tenth of its largest
     value in the first 30 ms. */
 double arrivalTime (const std::vector<double>& x, double centre, double sampleRate)
 {
@@ -35,7 +35,7 @@ double arrivalTime (const std::vector<double>& x, double centre, double sampleRa
     const auto envelope = movingAverage (power, static_cast<int> (0.00025 * sampleRate));
     const auto searched = envelope.begin() + static_cast<std::ptrdiff_t> (0.03 * sampleRate);
     const double peak = *std::max_element (envelope.begin(), searched);
-    const auto first = std::find_if (envelope.begin(), searched, [&] (double e) { return e >= 0.25 * peak; });
+    const auto first = std::find_if (envelope.begin(), searched, [&] (double e) { return e >= 0.1 * peak; });
     return static_cast<double> (first - envelope.begin()) / sampleRate;
 }
 } // namespace

@@ -95,8 +95,8 @@ TEST (EmbeddedImpulseResponses, BalancePairsHoldAFlagAndAnAttenuation)
     for (int p = 0; p < ir::numPairs; ++p)
     {
         const float db = table[2 * p + 1];
-        // In this geometry the left pickup hears every plate louder than the right one: flag 1, attenuate the left.
-        EXPECT_EQ (table[2 * p], 1.0f) << "pair " << p;
+        // The flag names the channel to attenuate: 1 the left, 0 the right.
+        EXPECT_TRUE (table[2 * p] == 0.0f || table[2 * p] == 1.0f) << "pair " << p;
         EXPECT_TRUE (std::isfinite (db) && db >= 0.0f) << "pair " << p;
         lowest = std::min (lowest, db);
         highest = std::max (highest, db);

@@ -19,13 +19,6 @@ const ImpulseResponseSet& setAt (int rate)
     return rate == 0 ? embeddedImpulseResponses().set44k : embeddedImpulseResponses().set48k;
 }
 
-/** The Damper 4 tail as the engine applies it at the set's own rate: times the wet factor and the wet rate gain. */
-std::vector<double> playedTail (const ImpulseResponseSet& set)
-{
-    return widen (set.tailImpulseResponses[loudnessDamper], set.tailLengths[loudnessDamper],
-                  ir::wetFactor * ir::wetRateGain (set.sampleRate));
-}
-
 std::vector<double> early (const ImpulseResponseSet& set, int pair, int channel)
 {
     return widen (set.earlyImpulseResponses[2 * pair + channel], set.earlyLength);
@@ -62,12 +55,12 @@ TEST (Loudness, WhiteNoiseKeepsItsLevelAtDamperFourForEveryPlate)
     for (int rate = 0; rate < 2; ++rate)
     {
         const auto& set = setAt (rate);
-        const auto tail = autocorrelation (playedTail (set), set.earlyLength);
+        const auto tail = autocorrelation (playedTail (set, loudnessDamper), set.earlyLength);
         double lowest = 1.0e9, highest = -1.0e9;
         for (int p = 0; p < ir::numPairs; ++p)
         {
             const double level = decibels (chainEnergy (autocorrelation (early (set, p, 0), set.earlyLength), tail));
-            EXPECT_LT (std::abs (level), 1.0) << set.sampleRate << " Hz, pair " << p;
+            EXPECT_LT (std::abs (level), 0.01) << set.sampleRate << " Hz, pair " << p;
             lowest = std::min (lowest, level);
             highest = std::max (highest, level);
         }
@@ -80,7 +73,7 @@ TEST (Loudness, AutocorrelationEnergyMatchesTheWholeConvolution)
     for (int rate = 0; rate < 2; ++rate)
     {
         const auto& set = setAt (rate);
-        const auto tail = playedTail (set);
+        const auto tail = playedTail (set, loudnessDamper);
         const auto tailAutocorrelation = autocorrelation (tail, set.earlyLength);
         for (int p : { 0, 151, 454, 605 })
         {
@@ -98,7 +91,7 @@ TEST (Loudness, BalanceTableHoldsTheLevelDifferenceOfLeftAndRight)
     for (int rate = 0; rate < 2; ++rate)
     {
         const auto& set = setAt (rate);
-        const auto tail = autocorrelation (playedTail (set), set.earlyLength);
+        const auto tail = autocorrelation (playedTail (set, loudnessDamper), set.earlyLength);
         // Made at 44.1 kHz; the 48 kHz set samples the same plates, so one table serves both.
         const double tolerance = rate == 0 ? 0.001 : 0.1;
         double largestError = 0.0, largestDifference = 0.0;

@@ -1,8 +1,12 @@
 #include "ResponseAnalysis.h"
 
+#include "BiquadState.h"
+#include "VoicingFilters.h"
+
 #include <fftw3.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
@@ -15,6 +19,21 @@ std::vector<double> widen (const float* samples, int length, double gain)
     for (std::size_t n = 0; n < x.size(); ++n)
         x[n] = static_cast<double> (samples[n]) * gain;
     return x;
+}
+
+std::vector<double> playedTail (const OVN::ImpulseResponseSet& set, int damper)
+{
+    auto tail = widen (set.tailImpulseResponses[static_cast<std::size_t> (damper)],
+                       set.tailLengths[static_cast<std::size_t> (damper)], OVN::ir::wetFactor);
+    const auto voicing = OVN::designVoicingFilters (set.sampleRate);
+    std::array<OVN::BiquadState, 3> states;
+    for (double& x : tail)
+    {
+        for (std::size_t f = 0; f < voicing.size(); ++f)
+            x = states[f].process (voicing[f], x);
+        x *= OVN::ir::wetRateGain (set.sampleRate);
+    }
+    return tail;
 }
 
 int nextPowerOfTwo (int n)

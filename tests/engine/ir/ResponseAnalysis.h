@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImpulseResponseSets.h"
+
 #include <complex>
 #include <vector>
 
@@ -8,6 +10,10 @@ namespace kx260::test
 
 /** The stored floats of a response in double precision, times a gain. */
 std::vector<double> widen (const float* samples, int length, double gain = 1.0);
+
+/** A tail as the engine's wet path plays it at the set's own rate: times the wet factor, through the voicing
+    filters, times the wet rate gain. This is the plate model's tail. */
+std::vector<double> playedTail (const OVN::ImpulseResponseSet& set, int damper);
 
 /** The spectrum of x zero-padded to the power of two fftSize (bins 0 to fftSize / 2), and back to fftSize samples. */
 std::vector<std::complex<double>> spectrumOf (const std::vector<double>& x, int fftSize);

@@ -21,12 +21,6 @@ const ImpulseResponseSet& setAt (int rate)
     return rate == 0 ? embeddedImpulseResponses().set44k : embeddedImpulseResponses().set48k;
 }
 
-/** A tail as the engine applies it: the stored floats times the wet factor. */
-std::vector<double> playedTail (const ImpulseResponseSet& set, int damper)
-{
-    return widen (set.tailImpulseResponses[damper], set.tailLengths[damper], ir::wetFactor);
-}
-
 using DecayTable = std::array<std::array<double, octaveCentres.size()>, ir::numTails>;
 
 DecayTable decayTimes (const ImpulseResponseSet& set)
