@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <limits>
 
 namespace OVN
 {
@@ -48,6 +50,25 @@ std::uint64_t nextPowerOfTwo (int n) noexcept
 /** v truncated toward zero, for a value that may lie anywhere (a cast of a float beyond the int range is undefined). */
 int truncated (float v) noexcept { return static_cast<int> (std::clamp (v, -1.0e6f, 1.0e6f)); }
 
+/** The limit of the wet buses, 240 dB above full scale: no audio comes near it, and below it no sum in the
+    convolvers' single-precision arithmetic can overflow, whatever the response and the block size. */
+constexpr double busLimit = 1.0e12;
+
+template <typename Sample>
+Sample finiteOrZero (Sample x) noexcept
+{
+    return std::isfinite (x) ? x : Sample {};
+}
+
+/** y in the output's precision, limited to its finite range: a double beyond the float range would become
+    infinite. */
+template <typename Sample>
+Sample toOutputSample (double y) noexcept
+{
+    constexpr double largest = std::numeric_limits<Sample>::max();
+    return static_cast<Sample> (std::clamp (y, -largest, largest));
+}
+
 /** The deferral in samples: about one second at 48, 96 and 192 kHz. */
 int deferralSamples (double fs) noexcept { return fs <= 50000.0 ? 49152 : (fs <= 100000.0 ? 98304 : 196608); }
 } // namespace
@@ -65,9 +86,22 @@ KX260Dsp::~KX260Dsp() = default;
 
 void KX260Dsp::prepare (double newSampleRate, int newMaximumBlockSize, int newNumInputChannels, int newNumOutputChannels)
 {
-    if (firstRun || newSampleRate != sampleRate || newMaximumBlockSize != maxBlockSize
+    if (firstRun || ! setUpComplete || newSampleRate != sampleRate || newMaximumBlockSize != maxBlockSize
         || newNumInputChannels != numInputChannels || newNumOutputChannels != numOutputChannels)
-        setUp (newSampleRate, newMaximumBlockSize, newNumInputChannels, newNumOutputChannels);
+    {
+        setUpComplete = false;
+
+        try
+        {
+            setUp (newSampleRate, newMaximumBlockSize, newNumInputChannels, newNumOutputChannels);
+            setUpComplete = true;
+        }
+        catch (const std::exception&) // out of memory (bad_alloc, or length_error for a size no allocator gives)
+        {
+            // Nothing half-built stays behind; the input passes through until a later preparation succeeds.
+            releaseRenderingState();
+        }
+    }
 
     if (rendering)
         resetRunningState();
@@ -88,17 +122,8 @@ void KX260Dsp::setUp (double newSampleRate, int newMaximumBlockSize, int newNumI
 
     if (! rendering)
     {
-        // Nothing renders, so nothing that rendering needs is kept.
-        for (auto& convolver : earlyConvolvers)
-            convolver.reset();
-        for (auto& convolver : tailConvolvers)
-            convolver.reset();
-
-        convertedResponses.reset();
-        impulseResponses = {};
+        releaseRenderingState();
         preDelayLine = DelayLine::recreate (std::move (preDelayLine), 0, 0);
-        powerOn.store (false, std::memory_order_relaxed);
-        meterValue.store (0.0, std::memory_order_relaxed);
         return;
     }
 
@@ -194,6 +219,36 @@ void KX260Dsp::setUp (double newSampleRate, int newMaximumBlockSize, int newNumI
     {
         selectionRequest = 1;
     }
+}
+
+void KX260Dsp::releaseRenderingState() noexcept
+{
+    // Nothing renders, so nothing that rendering needs is kept.
+    rendering = false;
+
+    for (auto& convolver : earlyConvolvers)
+        convolver.reset();
+    for (auto& convolver : tailConvolvers)
+        convolver.reset();
+
+    const auto release = [] (auto& buffers) {
+        for (auto& buffer : buffers)
+            std::decay_t<decltype (buffer)>().swap (buffer);
+    };
+
+    release (dryBuffers);
+    release (busBuffers);
+    release (tailOutputs);
+    release (earlyOutputs);
+    release (fadedInputs);
+    release (wetInputs);
+    release (slotEarlyResponses);
+    std::vector<float>().swap (earlyFallback);
+    std::vector<float>().swap (tailFallback);
+    convertedResponses.reset();
+    impulseResponses = {};
+    powerOn.store (false, std::memory_order_relaxed);
+    meterValue.store (0.0, std::memory_order_relaxed);
 }
 
 const ImpulseResponseSet& KX260Dsp::sourceSet() const noexcept
@@ -692,9 +747,11 @@ void KX260Dsp::process (int numSamples, double* const* inputs, double* const* ou
 template <typename Sample>
 void KX260Dsp::processInPlace (int numSamples, const Sample* const* inputs, Sample* const* outputs)
 {
-    // Any call ends the time before the first block, an empty one too: from here on selections wait out the
-    // deferral.
-    firstRun = false;
+    // Any call to a rendering engine ends the time before the first block, an empty one too: from here on
+    // selections wait out the deferral. While the engine passes its input through (an unsupported rate, a failed
+    // preparation) nothing of the reverb is heard, so the next preparation that succeeds still counts as the first.
+    if (rendering)
+        firstRun = false;
 
     // With no output channel there is nothing to write; before the first prepare there are none.
     if (numSamples <= 0 || outputChannelsWritten == 0)
@@ -733,8 +790,7 @@ template <typename Sample>
 void KX260Dsp::passThrough (int numSamples, const Sample* const* inputs, Sample* const* outputs) const
 {
     for (int o = 0; o < outputChannelsWritten; ++o)
-        if (outputs[o] != inputs[o])
-            std::copy (inputs[o], inputs[o] + numSamples, outputs[o]);
+        std::transform (inputs[o], inputs[o] + numSamples, outputs[o], finiteOrZero<Sample>);
 }
 
 template <typename Sample>
@@ -754,9 +810,10 @@ void KX260Dsp::renderBlock (int n, const Sample* const* inputs, Sample* const* o
     if (loadingSlot >= 0)
         continueSlotLoad();
 
-    // First pass: every input sample is read before the first output sample is written.
+    // First pass: every input sample is read before the first output sample is written. A non-finite sample counts
+    // as 0, in the dry path and, through the dry buffers, in the buses.
     for (int o = 0; o < outs; ++o)
-        std::copy (inputs[o], inputs[o] + n, dryBuffers[o].begin());
+        std::transform (inputs[o], inputs[o] + n, dryBuffers[o].begin(), finiteOrZero<Sample>);
 
     // The wet path takes the Input gain as it stands at the start of the block.
     const double wetInputGain = smoothedCurrent[inputGain];
@@ -772,10 +829,10 @@ void KX260Dsp::renderBlock (int n, const Sample* const* inputs, Sample* const* o
             double sum = 0.0;
 
             for (int c = b; c < b + inputsPerBus; ++c)
-                sum += static_cast<double> (inputs[c][i]) * share;
+                sum += dryBuffers[c][i] * share;
 
-            const auto x = static_cast<float> (sum * wetInputGain);
-            bus[i] = static_cast<float> (state.process (bassCutFilter, x));
+            const auto x = static_cast<float> (std::clamp (sum * wetInputGain, -busLimit, busLimit));
+            bus[i] = static_cast<float> (std::clamp (state.process (bassCutFilter, x), -busLimit, busLimit));
         }
     }
 
@@ -805,7 +862,7 @@ void KX260Dsp::renderBlock (int n, const Sample* const* inputs, Sample* const* o
 
         for (int w = 0; w < wetChannels; ++w)
         {
-            double x = wetInputs[w][j];
+            double x = finiteOrZero (wetInputs[w][j]);
 
             for (int f = 0; f < 3; ++f)
                 x = voicingStates[f][w].process (voicingFilters[f], x);
@@ -844,12 +901,15 @@ void KX260Dsp::renderBlock (int n, const Sample* const* inputs, Sample* const* o
 
             m = m + (y - m) * current[modeMute];
 
+            if (! std::isfinite (m)) // a state gone bad, cleared at the end of the block
+                m = 0.0;
+
             const double candidate = m * meterBoost;
 
             if (std::abs (candidate) >= std::abs (peak))
                 peak = candidate;
 
-            outputs[o][j] = static_cast<Sample> (dry + (m - dry) * current[powerGain]);
+            outputs[o][j] = toOutputSample<Sample> (dry + (m - dry) * current[powerGain]);
         }
 
         const double p = std::abs (peak);
@@ -861,8 +921,42 @@ void KX260Dsp::renderBlock (int n, const Sample* const* inputs, Sample* const* o
         meterX1 = p;
     }
 
-    meterValue.store (meter, std::memory_order_relaxed);
+    clearNonFiniteStates();
+    meterValue.store (std::isfinite (meter) ? meter : 0.0, std::memory_order_relaxed);
     runDeferralStep (n);
+}
+
+void KX260Dsp::clearNonFiniteStates() noexcept
+{
+    const auto nonFinite = [] (const BiquadState& s) { return ! std::isfinite (s.s1 + s.s2); };
+
+    for (auto* states : { &bassCutStates, &muteLowpassStates })
+        for (auto& state : *states)
+            if (nonFinite (state))
+                state.reset();
+
+    // A wet channel's chain is cleared whole, with the pre-delay that it may have filled.
+    for (int w = 0; w < numChannels; ++w)
+    {
+        bool bad = false;
+
+        for (int f = 0; f < 3; ++f)
+            bad = bad || nonFinite (voicingStates[f][w]) || nonFinite (eqStates[f][w]);
+
+        if (bad)
+        {
+            for (int f = 0; f < 3; ++f)
+            {
+                voicingStates[f][w].reset();
+                eqStates[f][w].reset();
+            }
+
+            preDelayLine->clear();
+        }
+    }
+
+    if (! std::isfinite (meterX1 + meterX2 + meterY1 + meterY2))
+        meterX1 = meterX2 = meterY1 = meterY2 = 0.0;
 }
 
 void KX260Dsp::processBypassed (int, float* const*, float* const*) {}

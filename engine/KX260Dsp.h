@@ -34,6 +34,12 @@ namespace OVN
     rate is neither; outside that range the engine passes its input through. Blocks of any size from 1 sample are
     rendered; blocks above 65536 samples in parts of at most that size.
 
+    Bad input never breaks the reverb: a non-finite input sample counts as 0, in the dry path as in the wet one; the
+    wet buses are limited far above any audio level, so that no finite input can overflow the convolvers, and every
+    output sample is finite. Should a recursive state turn non-finite anyway, it is cleared at the end of the block.
+    A preparation that cannot get its memory throws nothing: the engine releases what it had built and passes its
+    input through until a later preparation succeeds.
+
     Threads:
     - constructor, destructor, prepare: not while processing (prepare may run on the audio thread between blocks;
       it allocates and may take long when the settings changed).
@@ -51,8 +57,9 @@ public:
     KX260Dsp (const KX260Dsp&) = delete;
     KX260Dsp& operator= (const KX260Dsp&) = delete;
 
-    /** Rebuilds everything when firstRun is set or any argument changed (the rate compared exactly); then, always,
-        smoothed values jump to their targets, delay lines and filter states are cleared and the meter is 0. */
+    /** Rebuilds everything when firstRun is set, the last rebuild failed or any argument changed (the rate compared
+        exactly); then, always, smoothed values jump to their targets, delay lines and filter states are cleared and
+        the meter is 0. Throws nothing: when the rebuild cannot get its memory, the engine passes its input through. */
     void prepare (double sampleRate, int maximumBlockSize, int numInputChannels, int numOutputChannels) override;
 
     /** index: a ParameterIndex; value in its plain form. Other indices and non-finite values are ignored; values
@@ -60,8 +67,8 @@ public:
     void setParameter (int index, float value) override;
 
     /** In place (inputs may equal outputs). Writes the first min(outputs, 2) output channels; further ones keep what
-        they held. The first call, of any length, ends the time before the first block; apart from that a block of
-        0 samples changes nothing. */
+        they held. The first call while prepared to render, of any length, ends the time before the first block;
+        apart from that a block of 0 samples changes nothing. */
     void process (int numSamples, float* const* inputs, float* const* outputs) override;
     void process (int numSamples, double* const* inputs, double* const* outputs) override;
 
@@ -107,6 +114,7 @@ private:
 
     // Preparation
     void setUp (double newSampleRate, int newMaximumBlockSize, int newNumInputChannels, int newNumOutputChannels);
+    void releaseRenderingState() noexcept;
     const ImpulseResponseSet& sourceSet() const noexcept; // the library's set that serves the prepared rate
     void loadResponses();
     void resampleImpulseResponse (int downFactor, int upFactor, int index, ResponseKind kind);
@@ -130,6 +138,7 @@ private:
     void processInPlace (int numSamples, const Sample* const* inputs, Sample* const* outputs);
     template <typename Sample>
     void renderBlock (int numSamples, const Sample* const* inputs, Sample* const* outputs);
+    void clearNonFiniteStates() noexcept;
     template <typename Sample>
     void passThrough (int numSamples, const Sample* const* inputs, Sample* const* outputs) const;
 
@@ -143,7 +152,8 @@ private:
     double sampleRate = 0.0;
     int numInputChannels = 0;
     int numOutputChannels = 0;
-    bool rendering = false; // prepared at a supported rate
+    bool rendering = false; // prepared at a supported rate, with everything that rendering needs built
+    bool setUpComplete = false; // the last setUp returned; false after one that ran out of memory
     int renderBlockSize = 0;
     int inputChannelsRead = 0;
     int outputChannelsWritten = 0;

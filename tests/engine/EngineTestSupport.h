@@ -72,15 +72,34 @@ struct KX260DspInspector
     /** True when any recursive state of the engine (smoothers, filters, meter) holds a subnormal number. */
     bool hasSubnormalState() const
     {
-        const auto subnormal = [] (double v) { return std::fpclassify (v) == FP_SUBNORMAL; };
-        const auto anyState = [&subnormal] (const auto& states) {
-            return std::any_of (states.begin(), states.end(), [&subnormal] (const BiquadState& s) { return subnormal (s.s1) || subnormal (s.s2); });
+        return anyRecursiveState ([] (double v) { return std::fpclassify (v) == FP_SUBNORMAL; });
+    }
+
+    /** True when any recursive state of the engine (smoothers, filters, meter) or the pre-delay holds a value that
+        is not finite. */
+    bool hasNonFiniteState() const
+    {
+        const auto nonFinite = [] (double v) { return ! std::isfinite (v); };
+        const auto& line = *engine.preDelayLine;
+        bool found = anyRecursiveState (nonFinite);
+
+        for (int c = 0; c < line.getNumChannels(); ++c)
+            found = found || std::any_of (line.latestWindow (c), line.latestWindow (c) + line.getLength(), nonFinite);
+
+        return found;
+    }
+
+    template <typename Predicate>
+    bool anyRecursiveState (Predicate matches) const
+    {
+        const auto anyState = [&matches] (const auto& states) {
+            return std::any_of (states.begin(), states.end(), [&matches] (const BiquadState& s) { return matches (s.s1) || matches (s.s2); });
         };
 
-        bool found = std::any_of (engine.smoothedCurrent.begin(), engine.smoothedCurrent.end(), subnormal)
+        bool found = std::any_of (engine.smoothedCurrent.begin(), engine.smoothedCurrent.end(), matches)
                      || anyState (engine.bassCutStates) || anyState (engine.muteLowpassStates)
-                     || subnormal (engine.meterX1) || subnormal (engine.meterX2) || subnormal (engine.meterY1)
-                     || subnormal (engine.meterY2);
+                     || matches (engine.meterX1) || matches (engine.meterX2) || matches (engine.meterY1)
+                     || matches (engine.meterY2);
 
         for (std::size_t f = 0; f < 3; ++f)
             found = found || anyState (engine.voicingStates[f]) || anyState (engine.eqStates[f]);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -453,6 +454,38 @@ TEST_P (PluginInHost, HostBypassPassesTheInput)
     plugin->process (audio, OVN::HostedPlugin::Bypass::yes);
 
     EXPECT_EQ (maxDifference (audio, input, 2), 0.0f);
+}
+
+TEST_P (PluginInHost, NonFiniteInputCountsAsSilence)
+{
+    // Noise with a NaN, a +inf and a -inf in it gives, in every output sample, what the same noise with zeros in
+    // their places gives.
+    const auto withBadSamples = loadRunning();
+    const auto withZeros = loadRunning();
+    ASSERT_NE (withBadSamples, nullptr);
+    ASSERT_NE (withZeros, nullptr);
+
+    const auto length = static_cast<int> (1.5 * sampleRate);
+    auto zeroed = makeNoiseBurst (2, length, length);
+    auto bad = zeroed;
+    const struct { int channel; int sample; float value; } badSamples[] = {
+        { 0, 1000, std::numeric_limits<float>::quiet_NaN() },
+        { 1, 20000, std::numeric_limits<float>::infinity() },
+        { 0, 20511, -std::numeric_limits<float>::infinity() },
+    };
+
+    for (const auto& b : badSamples)
+    {
+        zeroed.setSample (b.channel, b.sample, 0.0f);
+        bad.setSample (b.channel, b.sample, b.value);
+    }
+
+    withBadSamples->process (bad);
+    withZeros->process (zeroed);
+
+    ASSERT_TRUE (allFinite (bad));
+    EXPECT_GT (rms (zeroed, 2, 0, length), 1e-2f);
+    EXPECT_EQ (maxDifference (bad, zeroed, 2), 0.0f);
 }
 
 TEST_P (PluginInHost, RestoredStateGivesTheSameValuesAndAudio)

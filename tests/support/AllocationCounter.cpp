@@ -18,6 +18,21 @@ thread_local std::size_t threadAllocations = 0;
 thread_local std::size_t threadFrees = 0;
 thread_local int activeCounters = 0;
 
+// ScopedAllocationFailure: whether one is alive, the operator new calls since, and the number of the first to fail.
+thread_local bool failureActive = false;
+thread_local std::size_t operatorNewCalls = 0;
+thread_local std::size_t firstFailingCall = 0;
+thread_local std::size_t failedAllocations = 0;
+
+bool injectedFailure() noexcept
+{
+    if (! failureActive || operatorNewCalls++ < firstFailingCall)
+        return false;
+
+    ++failedAllocations;
+    return true;
+}
+
 void countAllocation() noexcept
 {
     if (activeCounters > 0)
@@ -33,6 +48,9 @@ void countFree() noexcept
 // operator new and delete go through malloc and free: counted there when those are replaced, here otherwise.
 void* allocate (std::size_t size, std::size_t alignment)
 {
+    if (injectedFailure())
+        throw std::bad_alloc();
+
     if (! KX260_COUNT_C_ALLOCATIONS)
         countAllocation();
 
@@ -136,6 +154,19 @@ AllocationCounter::~AllocationCounter() { --activeCounters; }
 
 std::size_t AllocationCounter::allocations() const noexcept { return threadAllocations - allocationsAtStart; }
 std::size_t AllocationCounter::frees() const noexcept { return threadFrees - freesAtStart; }
+
+ScopedAllocationFailure::ScopedAllocationFailure (std::size_t firstFailure) noexcept
+{
+    failureActive = true;
+    operatorNewCalls = 0;
+    firstFailingCall = firstFailure;
+    failedAllocations = 0;
+}
+
+ScopedAllocationFailure::~ScopedAllocationFailure() { failureActive = false; }
+
+std::size_t ScopedAllocationFailure::calls() const noexcept { return operatorNewCalls; }
+std::size_t ScopedAllocationFailure::failures() const noexcept { return failedAllocations; }
 } // namespace kx260::test
 
 void* operator new (std::size_t size) { return allocate (size, alignof (std::max_align_t)); }

@@ -25,4 +25,21 @@ private:
     std::size_t freesAtStart;
 };
 
+/** While an instance is alive, operator new on the calling thread fails (throws std::bad_alloc, or returns null for
+    the nothrow forms) from its allocation number firstFailure on, counted from 0 at construction: as an allocation
+    fails when memory has run out. The C allocation functions are left alone. */
+class ScopedAllocationFailure
+{
+public:
+    explicit ScopedAllocationFailure (std::size_t firstFailure) noexcept;
+    ~ScopedAllocationFailure();
+
+    ScopedAllocationFailure (const ScopedAllocationFailure&) = delete;
+    ScopedAllocationFailure& operator= (const ScopedAllocationFailure&) = delete;
+
+    /** The calls of operator new so far, and those of them that failed. */
+    std::size_t calls() const noexcept;
+    std::size_t failures() const noexcept;
+};
+
 } // namespace kx260::test

@@ -5,9 +5,11 @@
 #include "HostedPlugin.h"
 #include "PluginHost.h"
 #include "RenderOptions.h"
+#include "WavFileWriter.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <csignal>
 #include <iostream>
 
 namespace
@@ -187,39 +189,6 @@ juce::AudioBuffer<float> render (OVN::HostedPlugin& plugin, const Input& input)
     return audio;
 }
 
-juce::Result writeOutput (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)
-{
-    const auto path = file.getFullPathName();
-
-    if (! file.getParentDirectory().createDirectory())
-        return juce::Result::fail ("Cannot create the folder of " + path);
-
-    // Written beside the target and moved over it when complete, so that a failed render leaves no half file.
-    juce::TemporaryFile temporary (file);
-    {
-        auto stream = temporary.getFile().createOutputStream();
-
-        if (stream == nullptr)
-            return juce::Result::fail ("Cannot write " + path);
-
-        const std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
-            stream.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()), 32, {}, 0));
-
-        if (writer == nullptr)
-            return juce::Result::fail ("Cannot write a WAV file at " + juce::String (sampleRate) + " Hz");
-
-        stream.release(); // the writer owns it now
-
-        if (! writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
-            return juce::Result::fail ("Cannot write " + path);
-    }
-
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return juce::Result::fail ("Cannot replace " + path);
-
-    return juce::Result::ok();
-}
-
 juce::Result run (const RenderOptions& options)
 {
     Input input;
@@ -272,7 +241,7 @@ juce::Result run (const RenderOptions& options)
 
     const auto output = render (plugin, input);
 
-    if (const auto result = writeOutput (options.output, output, input.sampleRate); result.failed())
+    if (const auto result = OVN::WavFileWriter::write (options.output, output, input.sampleRate); result.failed())
         return result;
 
     const auto peak = juce::Decibels::gainToDecibels (output.getMagnitude (0, output.getNumSamples()));
@@ -301,6 +270,9 @@ int main (int argc, char* argv[])
         std::cout << RenderOptions::getUsage();
         return 0;
     }
+
+    // Beyond a file-size limit a write fails instead of ending the process, so that the render reports it.
+    std::signal (SIGXFSZ, SIG_IGN);
 
     juce::ScopedJuceInitialiser_GUI juce;
     const auto result = run (options);
