@@ -7,10 +7,10 @@
 namespace OVN::plate
 {
 
-/** A gentle minimum-phase equaliser for an early response: gains in dB at the octave centres, linear in log
+/** A minimum-phase equaliser for an early response: gains in dB at the octave centres, linear in log
     frequency between them and constant beyond the outer ones, made minimum phase through the real cepstrum and
-    applied by FFT. Its impulse response is a few milliseconds long at most, far shorter than the transform, so
-    the circular wrap is negligible.
+    applied by FFT. Its impulse response, of smooth gains an octave apart, is far shorter than the transform (four
+    responses long), so the circular wrap is negligible.
 
     Construction plans the transforms and must not run alongside other FFTW planning; apply may run on many
     threads at once. */

@@ -170,7 +170,7 @@ OctaveLevels excessOf (const OctaveLevels& levels)
     for (std::size_t b = 0; b < levels.size(); ++b)
         if (b != referenceOctave)
             excess[b] = levels[b] - std::clamp (levels[b], balanceLowest[b] + correctionMargin,
-                                            balanceHighest[b] - correctionMargin);
+                                                balanceHighest[b] - correctionMargin);
     return excess;
 }
 
@@ -183,9 +183,9 @@ bool withinLimits (const OctaveLevels& levels)
 }
 
 /** One early response, rendered but not faded, made ready to store: faded and, where its octave balance through
-    the wet path leaves the limits, equalised first by the gentlest minimum-phase correction that brings it back
-    (the correction of the octaves beyond the aim, found by a few passes, since neighbouring octaves share the
-    interpolated curve). Returns the balance it reaches. */
+    the wet path lies beyond the aim, equalised first by a minimum-phase correction of just the octaves beyond it,
+    by as much as they lie beyond (a few passes, since neighbouring octaves share the interpolated curve and the
+    fade cuts the correction's ringing). Returns the balance it reaches. */
 OctaveLevels finishEarly (const Material& material, double sampleRate, const ChainEnergy& chain,
                           const OctaveCorrection& correction, double* x, int length)
 {
