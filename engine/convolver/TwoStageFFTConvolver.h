@@ -87,8 +87,8 @@ public:
         of a stereo tail, then hold it once. Both still get every call, owner's load first, and process their own
         input at their own times, so each one's output stays bit for bit that of a convolver of its own. Where
         their last tail stages' spread work would need the old and the new response at once, the work that needs
-        the old one is finished first: the one whose load begins finishes the other's pending work, and a new tail
-        block of this convolver finishes owner's work that defers its load. owner was built by init with the same
+        the old one is finished first: owner's last tail stage, before its load begins, finishes this convolver's
+        pending work, and a new tail block of this convolver finishes owner's work that defers that load. owner was built by init with the same
         arguments and has no other follower. Where allocation is allowed, after init; init or reset of either ends
         the sharing (both are built again together). */
     void shareResponseOf (TwoStageFFTConvolver& owner);
