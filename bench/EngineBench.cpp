@@ -95,12 +95,17 @@ void preparedMemory (benchmark::State& state)
         if (rate != 48000.0 || blockSize != 512)
             continue;
 
-        // One tail convolver as the engine builds it: for the longest tail, head 512, tail block 8192.
+        // One slot's pair of tail convolvers as the engine builds it: for the longest tail, head 512, tail block
+        // 8192, the second reading the first's spectra.
         const auto& set = OVN::embeddedImpulseResponses().set48k;
         const auto beforeTail = heapInUse();
-        fftconvolver::TwoStageFFTConvolver tail;
-        tail.init (512, 8192, set.tailImpulseResponses[9], static_cast<std::uint64_t> (set.tailLengths[9]));
-        const auto tailConvolver = heapInUse() - beforeTail;
+        fftconvolver::TwoStageFFTConvolver tails[2];
+
+        for (auto& tail : tails)
+            tail.init (512, 8192, set.tailImpulseResponses[9], static_cast<std::uint64_t> (set.tailLengths[9]));
+
+        tails[1].shareResponseOf (tails[0]);
+        const auto tailPair = heapInUse() - beforeTail;
 
         const std::vector<float> zeros (4800, 0.0f);
         const auto beforeEarly = heapInUse();
@@ -108,7 +113,7 @@ void preparedMemory (benchmark::State& state)
         early.init (512, 8192, zeros.data(), zeros.size());
         const auto earlyConvolver = heapInUse() - beforeEarly;
 
-        state.counters["tail_convolvers_MB"] = 20.0 * static_cast<double> (tailConvolver) / mb;
+        state.counters["tail_convolvers_MB"] = 10.0 * static_cast<double> (tailPair) / mb;
         state.counters["early_convolvers_MB"] = 20.0 * static_cast<double> (earlyConvolver) / mb;
     }
 

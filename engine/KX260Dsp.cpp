@@ -204,6 +204,11 @@ void KX260Dsp::setUp (double newSampleRate, int newMaximumBlockSize, int newNumI
         tailConvolvers[k].init (headBlockSize, tailBlockSize, tailFallback.data(), longestTailLength);
     }
 
+    // Both chains of a slot always load the same tail: the second reads the first's spectra.
+    if (shareSlotTails)
+        for (int slot = 0; slot < numSlots; ++slot)
+            tailConvolvers[2 * slot + 1].shareResponseOf (tailConvolvers[2 * slot]);
+
     setDefaultParameterState();
 
     // Before the first block the default responses are loaded into slot 0 at once; on a later setup the request

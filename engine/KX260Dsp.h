@@ -187,6 +187,7 @@ private:
     std::array<std::int64_t, numConvolvers> slotTailLengths {};
     std::uint64_t headBlockSize = 0;
     std::uint64_t tailBlockSize = 0;
+    bool shareSlotTails = true; // false only for the tests that compare against unshared spectra
 
     // The slot ring (convolver k = 2 slot + channel).
     std::array<int, 2> currentPair { 0, 1 };

@@ -90,10 +90,14 @@ bool FFTConvolver::updateIr (const float* ir, std::uint64_t irLength) noexcept
 
 bool FFTConvolver::beginUpdateIr (const float* ir, std::uint64_t irLength) noexcept
 {
-    if (partitionSize == 0 || segmentsFor (irLength, partitionSize) > responseSpectra.size())
+    if (partitionSize == 0 || segmentsFor (irLength, partitionSize) > getSegmentCapacity())
         return false;
 
     segmentCount = segmentsFor (irLength, partitionSize);
+
+    if (responseOwner != this)
+        return true;
+
     loadSource = ir;
     loadLength = irLength;
     nextSegmentToLoad = 0;
@@ -106,7 +110,8 @@ bool FFTConvolver::loadNextSegment() noexcept
     if (! isUpdatingIr())
         return false;
 
-    loadSegment (nextSegmentToLoad);
+    auto& owner = responses();
+    owner.loadSegment (owner.nextSegmentToLoad);
     return true;
 }
 
@@ -290,6 +295,7 @@ void FFTConvolver::accumulateOlderSegments (std::uint64_t first, std::uint64_t e
     // adding a zero to a sum that starts at +0 never changes its bits (it cannot become -0), so the output is bit for
     // bit that of forming every product.
     const auto ring = inputRing();
+    auto& r = responses();
     std::size_t termCount = 0;
     auto block = (first + ring.newest) % ring.size;
 
@@ -298,13 +304,13 @@ void FFTConvolver::accumulateOlderSegments (std::uint64_t first, std::uint64_t e
         if (ring.silent[block] != 0)
             continue;
 
-        if (segmentLoaded[j] == 0)
-            loadSegment (j);
+        if (r.segmentLoaded[j] == 0)
+            r.loadSegment (j);
 
-        if (segmentSilent[j] != 0)
+        if (r.segmentSilent[j] != 0)
             continue;
 
-        const auto h = responseData[j];
+        const auto h = r.responseData[j];
         const auto x = ring.spectra[block];
         productTerms[termCount++] = { h.real, h.imag, x.real, x.imag };
     }
@@ -315,10 +321,12 @@ void FFTConvolver::accumulateOlderSegments (std::uint64_t first, std::uint64_t e
 
 void FFTConvolver::completeSpectrum (bool newestHasSignal) noexcept
 {
-    if (newestHasSignal && segmentLoaded[0] == 0)
-        loadSegment (0);
+    auto& r = responses();
 
-    const bool newestProduct = newestHasSignal && segmentSilent[0] == 0;
+    if (newestHasSignal && r.segmentLoaded[0] == 0)
+        r.loadSegment (0);
+
+    const bool newestProduct = newestHasSignal && r.segmentSilent[0] == 0;
     spectrumIsZero = olderSumIsZero && ! newestProduct;
 
     if (spectrumIsZero)
@@ -331,8 +339,8 @@ void FFTConvolver::completeSpectrum (bool newestHasSignal) noexcept
     {
         const auto ring = inputRing();
         const auto x = ring.spectra[ring.newest];
-        const auto& h = responseSpectra[0];
-        const ProductTerm term { x.real, x.imag, h.real.data(), h.imag.data() };
+        const auto h = r.responseData[0];
+        const ProductTerm term { x.real, x.imag, h.real, h.imag };
         complexMultiplyAccumulate (spectrumSum, &term, 1);
     }
 }
@@ -386,6 +394,19 @@ void FFTConvolver::shareInputOf (const FFTConvolver& source)
     inputBlock.clear();
 }
 
+void FFTConvolver::shareResponseOf (FFTConvolver& owner)
+{
+    responseOwner = &owner;
+    std::vector<SplitSpectrum>().swap (responseSpectra);
+    responseData.clear();
+    segmentBuffer.clear();
+    segmentLoaded.clear();
+    segmentSilent.clear();
+    loadSource = nullptr;
+    loadLength = 0;
+    nextSegmentToLoad = 0;
+}
+
 void FFTConvolver::processSharedPartition (float* output) noexcept
 {
     if (segmentCount == 0)
@@ -409,6 +430,7 @@ void FFTConvolver::reset()
     std::vector<SplitSpectrum>().swap (inputSpectra);
     std::vector<SplitSpectrum>().swap (responseSpectra);
     inputSource = nullptr;
+    responseOwner = this;
 
     partitionSize = 0;
     transformSize = 0;

@@ -69,10 +69,10 @@ public:
     /** Transforms every segment not loaded yet. */
     void finishUpdateIr() noexcept;
 
-    bool isUpdatingIr() const noexcept { return nextSegmentToLoad < segmentCount; }
+    bool isUpdatingIr() const noexcept { return responses().nextSegmentToLoad < responses().segmentCount; }
 
     /** The segment that loadNextSegment transforms next; getSegmentCount() when the load is complete. */
-    std::uint64_t getNextSegmentToLoad() const noexcept { return nextSegmentToLoad; }
+    std::uint64_t getNextSegmentToLoad() const noexcept { return responses().nextSegmentToLoad; }
 
     /** Writes length output samples for length input samples; input and output may be the same array. */
     void process (const float* input, float* output, std::uint64_t length) noexcept;
@@ -102,13 +102,21 @@ public:
         source's spectra: the same bits, without a forward transform. */
     void processSharedPartition (float* output) noexcept;
 
+    /** Takes the response spectra of owner, a convolver that init built with the same block size and response
+        length, instead of keeping its own, which are released: the two then compute with one response, which only
+        owner loads. This convolver's beginUpdateIr takes the segment count of the response that owner holds or
+        begins to hold at the same time, and its loads (loadNextSegment, finishUpdateIr, the loads that its products
+        need) load owner's segments. Where allocation is allowed, after init; init or reset of either ends the
+        sharing (both are built again together). */
+    void shareResponseOf (FFTConvolver& owner);
+
     std::uint64_t getPartitionSize() const noexcept { return partitionSize; }
     std::uint64_t getTransformSize() const noexcept { return transformSize; }
     std::uint64_t getSegmentCount() const noexcept { return segmentCount; }
     std::uint64_t getBinCount() const noexcept { return binCount; }
 
     /** Segments that init made: updateIr takes responses of up to this many partitions. */
-    std::uint64_t getSegmentCapacity() const noexcept { return responseSpectra.size(); }
+    std::uint64_t getSegmentCapacity() const noexcept { return responses().responseSpectra.size(); }
 
 private:
     void transformInput (const float* block) noexcept;
@@ -136,6 +144,10 @@ private:
     };
 
     InputRing inputRing() const noexcept;
+
+    /** The convolver whose response spectra and load state the products read: this one or its owner. */
+    FFTConvolver& responses() noexcept { return *responseOwner; }
+    const FFTConvolver& responses() const noexcept { return *responseOwner; }
 
     std::uint64_t partitionSize = 0;
     std::uint64_t transformSize = 0;
@@ -175,6 +187,7 @@ private:
     Buffer<SpectrumData> responseData;
     Buffer<SpectrumData> inputData;
     const FFTConvolver* inputSource = nullptr;
+    FFTConvolver* responseOwner = this;
 };
 
 } // namespace fftconvolver

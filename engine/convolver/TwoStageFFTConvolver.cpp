@@ -123,8 +123,31 @@ void TwoStageFFTConvolver::beginTailUpdate (const float* ir, std::uint64_t irLen
     }
     else
     {
-        tailStage.beginUpdateIr (ir, irLength);
+        beginTailStageLoad (ir, irLength);
     }
+}
+
+void TwoStageFFTConvolver::beginTailStageLoad (const float* ir, std::uint64_t irLength) noexcept
+{
+    // The spectra that the follower's pending work reads are about to change.
+    if (responseFollower != nullptr)
+        responseFollower->waitForTailProcessing();
+
+    tailStage.beginUpdateIr (ir, irLength);
+}
+
+void TwoStageFFTConvolver::shareResponseOf (TwoStageFFTConvolver& owner)
+{
+    headStage.shareResponseOf (owner.headStage);
+
+    if (hasTail0Stage)
+        tail0Stage.shareResponseOf (owner.tail0Stage);
+
+    if (hasTailStage)
+        tailStage.shareResponseOf (owner.tailStage);
+
+    responseOwner = &owner;
+    owner.responseFollower = this;
 }
 
 void TwoStageFFTConvolver::continueUpdateIr (std::uint64_t budget) noexcept
@@ -249,6 +272,12 @@ void TwoStageFFTConvolver::process (const float* input, float* output, std::uint
             waitForTailProcessing();
             tailPending.swap (tailFinished);
             std::copy_n (tailBlockInput.data(), tailBlockSize, tailStageInput.data());
+
+            // The new block's products need the response that this convolver has begun to load, which the owner
+            // may defer to the end of its pending work.
+            if (responseOwner != nullptr && responseOwner->deferredTailLoad)
+                responseOwner->waitForTailProcessing();
+
             startTailProcessing();
         }
 
@@ -306,7 +335,7 @@ void TwoStageFFTConvolver::runTailStep() noexcept
     if (tailStepsDone == tailStepCount && deferredTailLoad)
     {
         deferredTailLoad = false;
-        tailStage.beginUpdateIr (deferredTailIr, deferredTailIrLength);
+        beginTailStageLoad (deferredTailIr, deferredTailIrLength);
     }
 }
 
@@ -326,6 +355,15 @@ void TwoStageFFTConvolver::reset()
     deferredTailLoad = false;
     deferredTailIr = nullptr;
     deferredTailIrLength = 0;
+
+    if (responseOwner != nullptr)
+        responseOwner->responseFollower = nullptr;
+
+    if (responseFollower != nullptr)
+        responseFollower->responseOwner = nullptr;
+
+    responseOwner = nullptr;
+    responseFollower = nullptr;
 
     headStage.reset();
     tail0Stage.reset();

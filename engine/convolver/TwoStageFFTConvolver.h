@@ -82,6 +82,17 @@ public:
     /** Back to the state of a new convolver, every buffer released. */
     void reset();
 
+    /** Takes the response spectra of owner's three stages instead of keeping its own (see
+        FFTConvolver::shareResponseOf): two convolvers that always load the same response, such as the two channels
+        of a stereo tail, then hold it once. Both still get every call, owner's load first, and process their own
+        input at their own times, so each one's output stays bit for bit that of a convolver of its own. Where
+        their last tail stages' spread work would need the old and the new response at once, the work that needs
+        the old one is finished first: owner's last tail stage, before its load begins, finishes this convolver's
+        pending work, and a new tail block of this convolver finishes owner's work that defers that load. owner was built by init with the same
+        arguments and has no other follower. Where allocation is allowed, after init; init or reset of either ends
+        the sharing (both are built again together). */
+    void shareResponseOf (TwoStageFFTConvolver& owner);
+
     std::uint64_t getHeadBlockSize() const noexcept { return headBlockSize; }
     std::uint64_t getTailBlockSize() const noexcept { return tailBlockSize; }
     std::uint64_t getHeadIrLength() const noexcept { return headIrLength; }
@@ -107,6 +118,7 @@ private:
     void advanceTailProcessing (std::uint64_t completedHeadBlocks) noexcept;
     void runTailStep() noexcept;
     void beginTailUpdate (const float* ir, std::uint64_t irLength) noexcept;
+    void beginTailStageLoad (const float* ir, std::uint64_t irLength) noexcept;
     std::uint64_t capacity() const noexcept;
     FFTConvolver* mostUrgentLoad() noexcept;
 
@@ -141,6 +153,10 @@ private:
     bool deferredTailLoad = false;
     const float* deferredTailIr = nullptr;
     std::uint64_t deferredTailIrLength = 0;
+
+    /** The convolver whose response spectra this one reads, and the one that reads this one's; nullptr when none. */
+    TwoStageFFTConvolver* responseOwner = nullptr;
+    TwoStageFFTConvolver* responseFollower = nullptr;
 };
 
 } // namespace fftconvolver

@@ -40,6 +40,8 @@ struct KX260DspInspector
 
     /** Makes every slot load of the engine run whole in the block that begins it; until the next prepare. */
     static void loadSlotsAtOnce (KX260Dsp& e) { e.slotLoadBudget = std::numeric_limits<std::uint64_t>::max(); }
+    /** Gives every tail convolver spectra of its own from the next setup on, as if no two shared them. */
+    static void keepSlotTailsApart (KX260Dsp& e) { e.shareSlotTails = false; }
     std::array<double, 2> balanceGain() const { return engine.balanceGain; }
 
     /** Everything that setParameter drives, for comparing two engines. */

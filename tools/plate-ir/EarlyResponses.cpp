@@ -59,25 +59,32 @@ void renderEarlyPair (int materialIndex, int sizeIndex, double sampleRate, doubl
                   weight * mode.shapeAt (rightPickupPosition));
     }
 
-    // The samples the engine plays: n / fs < window.
-    const double window = material.earlyWindowSeconds;
-    const int played = std::min (length, static_cast<int> (std::ceil (window * sampleRate - 1.0e-6)));
-
     std::fill (left, left + length, 0.0);
     std::fill (right, right + length, 0.0);
-    bank.render (left, right, played);
+    bank.render (left, right, std::min (length, playedLength (material, sampleRate)));
+}
 
+int playedLength (const Material& material, double sampleRate)
+{
+    // n / fs < window.
+    return static_cast<int> (std::ceil (material.earlyWindowSeconds * sampleRate - 1.0e-6));
+}
+
+void fadeEarlyResponse (const Material& material, double sampleRate, double* x, int length)
+{
+    const double window = material.earlyWindowSeconds;
     const double fadeStart = window - fadeSeconds;
+    const int played = std::min (length, playedLength (material, sampleRate));
     for (int n = 0; n < played; ++n)
     {
         const double t = n / sampleRate;
         if (t > fadeStart)
         {
             const double c = std::cos (0.5 * pi * (t - fadeStart) / fadeSeconds);
-            left[n] *= c * c;
-            right[n] *= c * c;
+            x[n] *= c * c;
         }
     }
+    std::fill (x + played, x + length, 0.0);
 }
 
 } // namespace OVN::plate

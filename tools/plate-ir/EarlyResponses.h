@@ -12,9 +12,16 @@ namespace OVN::plate
 
     with A_k = 4 / (rho h Lx Ly) phi_k (driver) phi_k (pickup) (the mass-normalised modal response) times the
     exciter's 60 Hz second-order high-pass magnitude and a cos^2 taper from 16 kHz to the top mode. The extra decay
-    of time constant tau = 80 ms leaves the diffuse tail to take over; a 10 ms cos^2 fade ends the response where
-    the engine stops playing it, and every later sample is zero. left and right hold length samples each. */
+    of time constant tau = 80 ms leaves the diffuse tail to take over. Only the samples that the engine plays are
+    rendered, unfaded; every later one is zero. left and right hold length samples each. */
 void renderEarlyPair (int material, int sizeIndex, double sampleRate, double* left, double* right, int length);
+
+/** The samples of a material's early response that the engine plays. */
+int playedLength (const Material& material, double sampleRate);
+
+/** Ends an early response where the engine stops playing it, by a 10 ms cos^2 fade, and zeroes every later
+    sample of x [0, length). */
+void fadeEarlyResponse (const Material& material, double sampleRate, double* x, int length);
 
 /** Energy time constant of the early response's extra decay, and the diffuse tail's level with it. */
 constexpr double earlyDecayTime = 0.080;

@@ -7,8 +7,8 @@ namespace OVN::plate
 {
 namespace
 {
-// Eight doubles; GCC lowers the arithmetic to AVX-512, AVX or SSE2 as the target allows, lane by lane and with the
-// same IEEE results on each.
+// Four doubles, one AVX register: wider vectors, which GCC splits on a machine without AVX-512, run several
+// times slower. The arithmetic is lane by lane, with the same IEEE results for SSE2, AVX and AVX-512.
 typedef double Vector __attribute__ ((vector_size (OscillatorBank::lanes * sizeof (double))));
 
 Vector load (const double* p)
@@ -25,7 +25,7 @@ void store (double* p, Vector v)
 
 double sumLanes (Vector v)
 {
-    return ((v[0] + v[1]) + (v[2] + v[3])) + ((v[4] + v[5]) + (v[6] + v[7]));
+    return (v[0] + v[1]) + (v[2] + v[3]);
 }
 
 // Short enough for the lane accumulators of both outputs to stay in the first-level cache.
@@ -38,7 +38,7 @@ OscillatorBank::OscillatorBank (int numOscillators, Outputs outputsToUse)
     constexpr int blockSize = lanes * vectorsPerBlock;
     const auto padded = static_cast<std::size_t> ((numOscillators + blockSize - 1) / blockSize * blockSize);
     // Padding oscillators hold zero and add nothing.
-    for (auto* v : { &re, &im, &stepRe, &stepIm, &gain0, &gain1 })
+    for (auto* v : { &current, &previous, &twiceCosine, &squaredRadius, &gain0, &gain1 })
         v->assign (padded, 0.0);
 }
 
@@ -48,10 +48,11 @@ void OscillatorBank::set (int k, std::complex<double> start, std::complex<double
     // A single output needs no gain of its own: Re (g z) = g Re z, so the gain scales the start value.
     if (outputs == Outputs::one)
         start *= g0;
-    re[i] = start.real();
-    im[i] = start.imag();
-    stepRe[i] = step.real();
-    stepIm[i] = step.imag();
+    // Re z [n + 1] = 2 Re (r) Re z [n] - |r|^2 Re z [n - 1]; the value before the start is z / r.
+    current[i] = start.real();
+    previous[i] = (start / step).real();
+    twiceCosine[i] = 2.0 * step.real();
+    squaredRadius[i] = std::norm (step);
     gain0[i] = g0;
     gain1[i] = g1;
 }
@@ -69,7 +70,7 @@ void OscillatorBank::renderTiles (double* out0, double* out1, int numSamples)
 {
     constexpr bool stereo = outputCount == Outputs::two;
     constexpr int V = vectorsPerBlock;
-    const auto numBlocks = re.size() / (lanes * V);
+    const auto numBlocks = current.size() / (lanes * V);
 
     Vector sum0[tileLength];
     Vector sum1[tileLength];
@@ -84,14 +85,14 @@ void OscillatorBank::renderTiles (double* out0, double* out1, int numSamples)
         for (std::size_t block = 0; block < numBlocks; ++block)
         {
             const std::size_t first = block * lanes * V;
-            Vector zr[V], zi[V], rr[V], ri[V], g0[V], g1[V];
+            Vector x[V], xPrevious[V], c[V], d[V], g0[V], g1[V];
             for (int v = 0; v < V; ++v)
             {
                 const std::size_t at = first + static_cast<std::size_t> (v * lanes);
-                zr[v] = load (&re[at]);
-                zi[v] = load (&im[at]);
-                rr[v] = load (&stepRe[at]);
-                ri[v] = load (&stepIm[at]);
+                x[v] = load (&current[at]);
+                xPrevious[v] = load (&previous[at]);
+                c[v] = load (&twiceCosine[at]);
+                d[v] = load (&squaredRadius[at]);
                 g0[v] = load (&gain0[at]);
                 g1[v] = load (&gain1[at]);
             }
@@ -104,20 +105,19 @@ void OscillatorBank::renderTiles (double* out0, double* out1, int numSamples)
                 {
                     if (stereo)
                     {
-                        s0 += g0[v] * zr[v];
-                        s1 += g1[v] * zr[v];
+                        s0 += g0[v] * x[v];
+                        s1 += g1[v] * x[v];
                     }
                     else
                     {
-                        s0 += zr[v];
+                        s0 += x[v];
                     }
                 }
                 for (int v = 0; v < V; ++v)
                 {
-                    const Vector nextRe = zr[v] * rr[v] - zi[v] * ri[v];
-                    const Vector nextIm = zr[v] * ri[v] + zi[v] * rr[v];
-                    zr[v] = nextRe;
-                    zi[v] = nextIm;
+                    const Vector next = c[v] * x[v] - d[v] * xPrevious[v];
+                    xPrevious[v] = x[v];
+                    x[v] = next;
                 }
                 sum0[n] = s0;
                 if (stereo)
@@ -127,8 +127,8 @@ void OscillatorBank::renderTiles (double* out0, double* out1, int numSamples)
             for (int v = 0; v < V; ++v)
             {
                 const std::size_t at = first + static_cast<std::size_t> (v * lanes);
-                store (&re[at], zr[v]);
-                store (&im[at], zi[v]);
+                store (&current[at], x[v]);
+                store (&previous[at], xPrevious[v]);
             }
         }
 

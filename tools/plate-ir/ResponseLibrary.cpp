@@ -4,6 +4,7 @@
 #include "DiffuseTail.h"
 #include "EarlyResponses.h"
 #include "ImpulseResponseSets.h"
+#include "OctaveCorrection.h"
 #include "ParallelFor.h"
 #include "PlateModel.h"
 #include "BiquadState.h"
@@ -12,7 +13,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace OVN::plate
 {
@@ -149,6 +153,88 @@ std::vector<double> playedTail (const std::vector<double>& tail, double sampleRa
         played[n] = tail[n] * gain;
     return played;
 }
+
+/** The octave balance that every early response keeps through the wet path: 250 Hz to 4 kHz within 2.5 dB of
+    the 1 kHz octave, 125 Hz and 8 kHz within -7.5 and +2.5 dB, 16 kHz at most +2.5 dB. */
+constexpr OctaveLevels balanceLowest { -7.5, -2.5, -2.5, 0.0, -2.5, -2.5, -7.5, -1000.0 };
+constexpr OctaveLevels balanceHighest { 2.5, 2.5, 2.5, 0.0, 2.5, 2.5, 2.5, 2.5 };
+
+/** What the correction aims at: the same, half a dB further in, so that the interplay of neighbouring
+    octaves settles inside the limits. */
+constexpr double correctionMargin = 0.5;
+
+/** By how many dB each octave lies beyond the correction's aim (0 inside). */
+OctaveLevels excessOf (const OctaveLevels& levels)
+{
+    OctaveLevels excess {};
+    for (std::size_t b = 0; b < levels.size(); ++b)
+        if (b != referenceOctave)
+            excess[b] = levels[b] - std::clamp (levels[b], balanceLowest[b] + correctionMargin,
+                                                balanceHighest[b] - correctionMargin);
+    return excess;
+}
+
+bool withinLimits (const OctaveLevels& levels)
+{
+    for (std::size_t b = 0; b < levels.size(); ++b)
+        if (levels[b] < balanceLowest[b] || levels[b] > balanceHighest[b])
+            return false;
+    return true;
+}
+
+/** One early response, rendered but not faded, made ready to store: faded and, where its octave balance through
+    the wet path lies beyond the aim, equalised first by a minimum-phase correction of just the octaves beyond it,
+    by as much as they lie beyond (a few passes, since neighbouring octaves share the interpolated curve and the
+    fade cuts the correction's ringing). Returns the balance it reaches. */
+OctaveLevels finishEarly (const Material& material, double sampleRate, const ChainEnergy& chain,
+                          const OctaveCorrection& correction, double* x, int length)
+{
+    constexpr int maxPasses = 8;
+    const std::vector<double> rendered (x, x + length);
+    OctaveLevels gains {};
+    OctaveLevels levels {};
+    for (int pass = 0; pass < maxPasses; ++pass)
+    {
+        std::copy (rendered.begin(), rendered.end(), x);
+        if (pass > 0)
+            correction.apply (gains, x);
+        fadeEarlyResponse (material, sampleRate, x, length);
+
+        levels = chain.balanceAfter (x);
+        const auto excess = excessOf (levels);
+        if (std::all_of (excess.begin(), excess.end(), [] (double e) { return e == 0.0; }))
+            break;
+        for (std::size_t b = 0; b < gains.size(); ++b)
+            gains[b] -= excess[b];
+    }
+    return levels;
+}
+
+/** Every early response's octave balance through the wet path must lie within the limits; the worst figures of
+    the set go to the standard output. */
+void checkBalances (const std::vector<OctaveLevels>& balances, double sampleRate)
+{
+    OctaveLevels lowest, highest;
+    lowest.fill (1000.0);
+    highest.fill (-1000.0);
+    int failures = 0;
+    for (const auto& levels : balances)
+    {
+        for (std::size_t b = 0; b < levels.size(); ++b)
+        {
+            lowest[b] = std::min (lowest[b], levels[b]);
+            highest[b] = std::max (highest[b], levels[b]);
+        }
+        failures += withinLimits (levels) ? 0 : 1;
+    }
+
+    std::printf ("kx260_plate_ir: %.0f Hz, octave balance of all early responses through the wet path:", sampleRate);
+    for (std::size_t b = 0; b < octaveCentres.size(); ++b)
+        std::printf (" %g Hz %+.2f..%+.2f;", octaveCentres[b], lowest[b], highest[b]);
+    std::printf ("\n");
+    if (failures > 0)
+        throw std::runtime_error (std::to_string (failures) + " early responses leave the octave balance limits");
+}
 } // namespace
 
 std::vector<float> generateResponseLibrary (int numThreads)
@@ -181,13 +267,22 @@ std::vector<float> generateResponseLibrary (int numThreads)
         }
         float* const early = at;
 
-        const ChainEnergy chain (playedTail (set.tails[loudnessDamper], layout.sampleRate), layout.earlyLength);
+        const ChainEnergy chain (playedTail (set.tails[loudnessDamper], layout.sampleRate), layout.earlyLength,
+                                 layout.sampleRate);
+        const OctaveCorrection correction (layout.earlyLength, layout.sampleRate);
+        std::vector<OctaveLevels> balances (static_cast<std::size_t> (ir::numEarly));
 
         parallelFor (ir::numPairs, numThreads, [&] (int p)
                      {
+                         const Material& material = materials[static_cast<std::size_t> (p / ir::numSizes)];
                          const auto offset = static_cast<std::size_t> (2 * p) * layout.earlyLength;
-                         const double* left = set.early.data() + offset;
-                         const double* right = left + layout.earlyLength;
+                         double* left = set.early.data() + offset;
+                         double* right = left + layout.earlyLength;
+                         for (int channel = 0; channel < 2; ++channel)
+                             balances[static_cast<std::size_t> (2 * p + channel)]
+                                 = finishEarly (material, layout.sampleRate, chain, correction,
+                                                channel == 0 ? left : right, layout.earlyLength);
+
                          const double leftEnergy = chain.energyAfter (left);
                          const double scale = 1.0 / std::sqrt (leftEnergy);
                          for (int n = 0; n < 2 * layout.earlyLength; ++n)
@@ -201,6 +296,7 @@ std::vector<float> generateResponseLibrary (int numThreads)
                          }
                      });
 
+        checkBalances (balances, layout.sampleRate);
         setStart = early + ir::numEarly * layout.earlyLength;
     }
     return out;

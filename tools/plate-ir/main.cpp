@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <thread>
 
@@ -59,7 +60,16 @@ int main (int argc, char** argv)
     if (threads == 0)
         threads = static_cast<int> (std::max (1u, std::thread::hardware_concurrency()));
 
-    const auto data = OVN::plate::generateResponseLibrary (threads);
+    std::vector<float> data;
+    try
+    {
+        data = OVN::plate::generateResponseLibrary (threads);
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf (stderr, "kx260_plate_ir: %s\n", e.what());
+        return 1;
+    }
     if (! writeFile (argv[1], data))
     {
         std::fprintf (stderr, "kx260_plate_ir: cannot write %s\n", argv[1]);

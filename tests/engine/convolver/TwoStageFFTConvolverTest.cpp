@@ -515,3 +515,66 @@ TEST (TwoStageFFTConvolver, ProcessAndUpdateIrNeitherAllocateNorFree)
     EXPECT_EQ (allocations, 0u);
     EXPECT_EQ (frees, 0u);
 }
+
+TEST (TwoStageFFTConvolver, APairThatSharesSpectraGivesTheOutputOfTwoOfTheirOwn)
+{
+    // The pair gets other input in calls of other lengths, and the follower pauses, so that the two run out of
+    // step: loads begin while either one's last tail stage has spread work pending, and either one's new tail
+    // block comes first. Each load is begun, continued by a small budget and finished as the engine does it.
+    constexpr std::uint64_t tailBlock = 1024;
+    const std::vector<std::vector<float>> responses { decayingNoise (9000, 60), decayingNoise (5200, 61),
+                                                      decayingNoise (700, 62), decayingNoise (8100, 63) };
+    const std::vector<float> zeros (9000, 0.0f);
+    const auto input0 = noise (40 * tailBlock, 64);
+    const auto input1 = noise (40 * tailBlock, 65);
+
+    TwoStageFFTConvolver own0, own1, owner, follower;
+
+    for (auto* convolver : { &own0, &own1, &owner, &follower })
+        ASSERT_TRUE (convolver->init (head, tailBlock, zeros.data(), zeros.size()));
+
+    follower.shareResponseOf (owner);
+
+    const auto calls0 = callLengths (input0.size(), 0, 150);
+    const auto calls1 = callLengths (input1.size(), 0, 230);
+    std::vector<float> expected0 (input0.size()), expected1 (input1.size());
+    std::vector<float> output0 (input0.size()), output1 (input1.size());
+    std::uint64_t position0 = 0, position1 = 0;
+    std::size_t next1 = 0;
+
+    for (std::size_t call = 0; call < calls0.size(); ++call)
+    {
+        if (call % 53 == 1)
+        {
+            const auto& ir = responses[(call / 53) % responses.size()];
+
+            for (auto* convolver : { &own0, &own1, &owner, &follower })
+                ASSERT_TRUE (convolver->beginUpdateIr (ir.data(), zeros.data(), ir.size()));
+        }
+
+        if (call % 53 == 40)
+            for (auto* convolver : { &owner, &follower })
+                convolver->finishUpdateIr();
+
+        for (auto* convolver : { &owner, &follower })
+            convolver->continueUpdateIr (head);
+
+        const auto n0 = calls0[call];
+        own0.process (input0.data() + position0, expected0.data() + position0, n0);
+        owner.process (input0.data() + position0, output0.data() + position0, n0);
+        position0 += n0;
+
+        // The follower rests for a while now and then, and otherwise takes one call of its own per call.
+        if ((call / 29) % 4 != 3 && next1 < calls1.size() && position1 + calls1[next1] <= position0 + 2 * tailBlock)
+        {
+            const auto n1 = calls1[next1++];
+            own1.process (input1.data() + position1, expected1.data() + position1, n1);
+            follower.process (input1.data() + position1, output1.data() + position1, n1);
+            position1 += n1;
+        }
+    }
+
+    EXPECT_GT (position1, 20 * tailBlock);
+    EXPECT_TRUE (bitIdentical (output0, expected0));
+    EXPECT_TRUE (bitIdentical (output1, expected1));
+}

@@ -110,3 +110,41 @@ TEST (Loudness, BalanceTableHoldsTheLevelDifferenceOfLeftAndRight)
                      largestDifference, largestError);
     }
 }
+
+// Each material's loss and dispersion colour its plates alike at every size: the 8 kHz octave against the 1 kHz
+// octave through the wet path, averaged over the sizes, must set the brightest and the darkest material at least
+// 4 dB apart, and further apart than the sizes of any one material spread.
+TEST (Loudness, MaterialsDifferInBrightnessMoreThanTheirSizes)
+{
+    for (int rate = 0; rate < 2; ++rate)
+    {
+        const auto& set = setAt (rate);
+        const auto tail = playedTail (set, loudnessDamper);
+        const auto reference = autocorrelation (octaveBand (tail, 1000.0, set.sampleRate), set.earlyLength);
+        const auto treble = autocorrelation (octaveBand (tail, 8000.0, set.sampleRate), set.earlyLength);
+
+        double brightest = -1.0e9, darkest = 1.0e9, widestSpread = 0.0;
+        std::printf ("%.0f Hz: 8 kHz over 1 kHz octave, mean and spread over sizes 0 to 100:", set.sampleRate);
+        for (int material = 0; material < ir::numMaterials; ++material)
+        {
+            double sum = 0.0, lowest = 1.0e9, highest = -1.0e9;
+            int count = 0;
+            for (int size = 0; size <= 100; size += 10, ++count)
+            {
+                const auto r = autocorrelation (early (set, ir::pairIndex (material, size), 0), set.earlyLength);
+                const double level = decibels (chainEnergy (r, treble) / chainEnergy (r, reference));
+                sum += level;
+                lowest = std::min (lowest, level);
+                highest = std::max (highest, level);
+            }
+            const double mean = sum / count;
+            brightest = std::max (brightest, mean);
+            darkest = std::min (darkest, mean);
+            widestSpread = std::max (widestSpread, highest - lowest);
+            std::printf (" %+.2f (%.2f)", mean, highest - lowest);
+        }
+        std::printf ("\n");
+        EXPECT_GE (brightest - darkest, 4.0) << set.sampleRate << " Hz";
+        EXPECT_GT (brightest - darkest, widestSpread) << set.sampleRate << " Hz";
+    }
+}
