@@ -239,7 +239,7 @@ void TwoStageFFTConvolver::process (const float* input, float* output, std::uint
     {
         const auto n = chunkLength (length - processed);
         headStage.process (input + processed, output + processed, n);
-        addFinishedTails (input + processed, output + processed, n);
+        addTailsAndCollect (input + processed, output + processed, n);
 
         if (completesHeadBlock())
             runTail0Stage();
@@ -269,8 +269,8 @@ void TwoStageFFTConvolver::processPair (TwoStageFFTConvolver& a, TwoStageFFTConv
         const auto n = a.chunkLength (length - processed);
         FFTConvolver::processPair (a.headStage, b.headStage, inputA + processed, inputB + processed,
                                    outputA + processed, outputB + processed, n);
-        a.addFinishedTails (inputA + processed, outputA + processed, n);
-        b.addFinishedTails (inputB + processed, outputB + processed, n);
+        a.addTailsAndCollect (inputA + processed, outputA + processed, n);
+        b.addTailsAndCollect (inputB + processed, outputB + processed, n);
 
         if (a.completesHeadBlock() && ! a.tail0Finished.empty())
         {
@@ -290,7 +290,7 @@ std::uint64_t TwoStageFFTConvolver::chunkLength (std::uint64_t remaining) const 
     return std::min (headBlockSize - tailBlockFill % headBlockSize, remaining);
 }
 
-void TwoStageFFTConvolver::addFinishedTails (const float* input, float* output, std::uint64_t n) noexcept
+void TwoStageFFTConvolver::addTailsAndCollect (const float* input, float* output, std::uint64_t n) noexcept
 {
     if (! tail0Finished.empty())
         sum (output, output, tail0Finished.data() + finishedPosition, n);

@@ -123,7 +123,7 @@ protected:
 
 private:
     std::uint64_t chunkLength (std::uint64_t remaining) const noexcept;
-    void addFinishedTails (const float* input, float* output, std::uint64_t n) noexcept;
+    void addTailsAndCollect (const float* input, float* output, std::uint64_t n) noexcept;
     bool completesHeadBlock() const noexcept;
     float* tail0Output() noexcept;
     void swapTail0Output() noexcept;
