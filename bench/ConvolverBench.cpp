@@ -17,7 +17,9 @@
 //
 // Products times the spectrum products of the engine's head stages at 64-sample blocks on every product path the
 // processor has: per block, the 329 products of 65 bins of a stereo pair of early (4800 samples) and tail convolvers,
-// spectra laid out as the convolvers hold them; in microseconds per block.
+// spectra laid out as the convolvers hold them; in microseconds per block. paired:1 lets the second channel's tail
+// convolver read the first's response spectra and forms the two tail convolvers' products in one pass, as the engine
+// does while the chains are in step.
 //
 // Run alone: build/bench/kx260_convolver_bench (--benchmark_filter=channels:2 for the pair only).
 
@@ -178,6 +180,7 @@ void stepCost (benchmark::State& state)
 void products (benchmark::State& state)
 {
     const auto path = static_cast<fftconvolver::ProductPath> (state.range (0));
+    const bool paired = state.range (1) != 0;
     const auto previous = fftconvolver::getProductPath();
 
     if (! fftconvolver::setProductPath (path))
@@ -211,16 +214,31 @@ void products (benchmark::State& state)
                 std::copy (values.begin(), values.end(), spectrum->imag.data());
             }
 
-            terms[s].push_back ({ responses[s][k].real.data(), responses[s][k].imag.data(), inputs[s][k].real.data(),
-                                  inputs[s][k].imag.data() });
+            // The second tail convolver's stages (4, 5) read the first's responses (1, 2) when paired.
+            const auto& h = paired && s >= 4 ? responses[s - 3][k] : responses[s][k];
+            terms[s].push_back ({ h.real.data(), h.imag.data(), inputs[s][k].real.data(), inputs[s][k].imag.data() });
         }
     }
 
     for (auto _ : state)
         for (std::size_t s = 0; s < stageTerms.size(); ++s)
         {
+            if (paired && s >= 4)
+                continue;
+
             sums[s].setZero();
-            fftconvolver::complexMultiplyAccumulate (sums[s], terms[s].data(), terms[s].size());
+
+            if (paired && (s == 1 || s == 2))
+            {
+                sums[s + 3].setZero();
+                fftconvolver::complexMultiplyAccumulate (sums[s], sums[s + 3], terms[s].data(), terms[s + 3].data(),
+                                                         terms[s].size());
+            }
+            else
+            {
+                fftconvolver::complexMultiplyAccumulate (sums[s], terms[s].data(), terms[s].size());
+            }
+
             benchmark::DoNotOptimize (sums[s].real.data());
         }
 
@@ -238,7 +256,7 @@ void arguments (benchmark::internal::Benchmark* b)
 BENCHMARK_TEMPLATE (runTwoStage, fftconvolver::TwoStageFFTConvolver)->Name ("TwoStage/Spread")->Apply (arguments);
 BENCHMARK_TEMPLATE (runTwoStage, AtOnceConvolver)->Name ("TwoStage/AtOnce")->Apply (arguments);
 
-BENCHMARK (products)->DenseRange (0, 2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (products)->ArgNames ({ "path", "paired" })->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } })->Unit (benchmark::kMicrosecond);
 
 BENCHMARK (stepCost)->Name ("StepCost")->Iterations (200)->Unit (benchmark::kMillisecond);
 

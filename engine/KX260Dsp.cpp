@@ -646,11 +646,6 @@ void KX260Dsp::runRetiredSlots (int numSamples, int wetChannels)
         }
     };
 
-    const auto run = [this, numSamples] (int k, const float* input) {
-        earlyConvolvers[k].process (input, earlyOutputs[k].data(), static_cast<std::uint64_t> (numSamples));
-        tailConvolvers[k].process (earlyOutputs[k].data(), tailOutputs[k].data(), static_cast<std::uint64_t> (numSamples));
-    };
-
     fadingActive = 0;
 
     for (int u = 0; u < numSlots; ++u)
@@ -670,26 +665,47 @@ void KX260Dsp::runRetiredSlots (int numSamples, int wetChannels)
 
         if (u != current)
         {
-            run (2 * u, faded0);
-            run (2 * u + 1, faded1);
+            const int pair[] { 2 * u, 2 * u + 1 };
+            const float* inputs[] { faded0, faded1 };
+            runChains (pair, inputs, 2, numSamples);
             slotSounding[u] = true;
         }
         else if (wetChannels < 2)
         {
             // The current-slot stage runs only the first chain; the second keeps hearing its fading input.
-            run (currentPair[1], faded1);
+            runChains (&currentPair[1], &faded1, 1, numSamples);
         }
     }
 }
 
 void KX260Dsp::runCurrentSlot (int numSamples, int wetChannels)
 {
-    for (int i = 0; i < wetChannels; ++i)
+    const float* inputs[] { busBuffers[static_cast<std::size_t> (routing.wet0Bus)].data(),
+                            busBuffers[static_cast<std::size_t> (routing.wet1Bus)].data() };
+    runChains (currentPair.data(), inputs, wetChannels, numSamples);
+}
+
+void KX260Dsp::runChains (const int* chains, const float* const* inputs, int count, int numSamples)
+{
+    const auto length = static_cast<std::uint64_t> (numSamples);
+
+    for (int i = 0; i < count; ++i)
+        earlyConvolvers[chains[i]].process (inputs[i], earlyOutputs[chains[i]].data(), length);
+
+    // The tail convolvers of a slot's two chains, which share their responses, form their products in one pass
+    // while the two are in step; each chain's output stays that of running it alone.
+    if (count == 2 && pairSlotTails)
     {
-        const int k = currentPair[i];
-        const float* bus = busBuffers[static_cast<std::size_t> (i == 0 ? routing.wet0Bus : routing.wet1Bus)].data();
-        earlyConvolvers[k].process (bus, earlyOutputs[k].data(), static_cast<std::uint64_t> (numSamples));
-        tailConvolvers[k].process (earlyOutputs[k].data(), tailOutputs[k].data(), static_cast<std::uint64_t> (numSamples));
+        const auto a = chains[0];
+        const auto b = chains[1];
+        fftconvolver::TwoStageFFTConvolver::processPair (tailConvolvers[a], tailConvolvers[b], earlyOutputs[a].data(),
+                                                         earlyOutputs[b].data(), tailOutputs[a].data(),
+                                                         tailOutputs[b].data(), length);
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+            tailConvolvers[chains[i]].process (earlyOutputs[chains[i]].data(), tailOutputs[chains[i]].data(), length);
     }
 }
 

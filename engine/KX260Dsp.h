@@ -131,6 +131,8 @@ private:
     void runDeferralStep (int numSamples);
     void runRetiredSlots (int numSamples, int wetChannels);
     void runCurrentSlot (int numSamples, int wetChannels);
+    /** Runs count (1 or 2) chains, chains[i] on inputs[i]: the early convolvers, then the tail convolvers. */
+    void runChains (const int* chains, const float* const* inputs, int count, int numSamples);
     void sumSlotOutputs (int numSamples, int channel, double* wet);
     int currentSlot() const noexcept { return currentPair[0] / 2; }
 
@@ -188,6 +190,7 @@ private:
     std::uint64_t headBlockSize = 0;
     std::uint64_t tailBlockSize = 0;
     bool shareSlotTails = true; // false only for the tests that compare against unshared spectra
+    bool pairSlotTails = true;  // false only for the tests that compare the paired products against separate ones
 
     // The slot ring (convolver k = 2 slot + channel).
     std::array<int, 2> currentPair { 0, 1 };

@@ -10,16 +10,27 @@ namespace fftconvolver
 // ArithmeticAvx2.cpp and ArithmeticAvx512.cpp, compiled for those instruction sets.
 void accumulateProductsAvx2 (float*, float*, const ProductTerm*, std::size_t, std::size_t) noexcept;
 void accumulateProductsAvx512 (float*, float*, const ProductTerm*, std::size_t, std::size_t) noexcept;
+void accumulatePairedProductsAvx2 (float* const*, float* const*, const ProductTerm* const*, std::size_t,
+                                   std::size_t) noexcept;
+void accumulatePairedProductsAvx512 (float* const*, float* const*, const ProductTerm* const*, std::size_t,
+                                     std::size_t) noexcept;
 #endif
 
 namespace
 {
 /** Four floats in one vector register (SSE on x86-64, NEON on ARM), the baseline of every processor. */
+using Float4 = float __attribute__ ((vector_size (4 * sizeof (float))));
+
 void accumulateProductsFourWide (float* rr, float* ri, const ProductTerm* terms, std::size_t termCount,
                                  std::size_t binCount) noexcept
 {
-    using Float4 = float __attribute__ ((vector_size (4 * sizeof (float))));
-    accumulateProducts<Float4> (rr, ri, terms, termCount, binCount);
+    accumulateProducts<Float4, 1> (&rr, &ri, &terms, termCount, binCount);
+}
+
+void accumulatePairedProductsFourWide (float* const* rr, float* const* ri, const ProductTerm* const* terms,
+                                       std::size_t termCount, std::size_t binCount) noexcept
+{
+    accumulateProducts<Float4, 2> (rr, ri, terms, termCount, binCount);
 }
 
 ProductKernel kernelFor (ProductPath path) noexcept
@@ -31,6 +42,18 @@ ProductKernel kernelFor (ProductPath path) noexcept
         case ProductPath::avx512: return accumulateProductsAvx512;
 #endif
         default: return accumulateProductsFourWide;
+    }
+}
+
+PairedProductKernel pairedKernelFor (ProductPath path) noexcept
+{
+    switch (path)
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        case ProductPath::avx2: return accumulatePairedProductsAvx2;
+        case ProductPath::avx512: return accumulatePairedProductsAvx512;
+#endif
+        default: return accumulatePairedProductsFourWide;
     }
 }
 
@@ -102,6 +125,18 @@ void complexMultiplyAccumulate (SplitSpectrum& result, const ProductTerm* terms,
 {
     if (termCount > 0)
         kernelFor (getProductPath()) (result.real.data(), result.imag.data(), terms, termCount, result.size);
+}
+
+void complexMultiplyAccumulate (SplitSpectrum& result0, SplitSpectrum& result1, const ProductTerm* terms0,
+                                const ProductTerm* terms1, std::size_t termCount) noexcept
+{
+    if (termCount == 0)
+        return;
+
+    float* const real[] { result0.real.data(), result1.real.data() };
+    float* const imag[] { result0.imag.data(), result1.imag.data() };
+    const ProductTerm* const terms[] { terms0, terms1 };
+    pairedKernelFor (getProductPath()) (real, imag, terms, termCount, result0.size);
 }
 
 void complexMultiplyAccumulate (SplitSpectrum& result, const SplitSpectrum& a, const SplitSpectrum& b) noexcept

@@ -24,6 +24,12 @@ void complexMultiplyAccumulate (SplitSpectrum& result, const SplitSpectrum& a, c
     at a fraction of the memory traffic. The terms' spectra have result.size bins at least and do not overlap it. */
 void complexMultiplyAccumulate (SplitSpectrum& result, const ProductTerm* terms, std::size_t termCount) noexcept;
 
+/** The same for two results of as many bins whose terms share their first spectrum (terms0[k].ar == terms1[k].ar,
+    terms0[k].ai == terms1[k].ai), such as two channels' inputs with one response: the bits of one call per result,
+    reading the shared spectra once. */
+void complexMultiplyAccumulate (SplitSpectrum& result0, SplitSpectrum& result1, const ProductTerm* terms0,
+                                const ProductTerm* terms1, std::size_t termCount) noexcept;
+
 /** The vector widths of the products. Every path gives the same bits; the widest that the processor supports is
     chosen when the first product runs. */
 enum class ProductPath

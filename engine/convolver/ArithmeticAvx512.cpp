@@ -4,10 +4,17 @@
 
 namespace fftconvolver
 {
+using Float16 = float __attribute__ ((vector_size (16 * sizeof (float))));
+
 void accumulateProductsAvx512 (float* rr, float* ri, const ProductTerm* terms, std::size_t termCount,
                                std::size_t binCount) noexcept
 {
-    using Float16 = float __attribute__ ((vector_size (16 * sizeof (float))));
-    accumulateProducts<Float16> (rr, ri, terms, termCount, binCount);
+    accumulateProducts<Float16, 1> (&rr, &ri, &terms, termCount, binCount);
+}
+
+void accumulatePairedProductsAvx512 (float* const* rr, float* const* ri, const ProductTerm* const* terms,
+                                     std::size_t termCount, std::size_t binCount) noexcept
+{
+    accumulateProducts<Float16, 2> (rr, ri, terms, termCount, binCount);
 }
 } // namespace fftconvolver

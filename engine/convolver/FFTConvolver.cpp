@@ -155,43 +155,71 @@ void FFTConvolver::process (const float* input, float* output, std::uint64_t len
         return;
     }
 
-    std::uint64_t processed = 0;
-
-    while (processed < length)
+    for (std::uint64_t processed = 0; processed < length;)
     {
-        const bool wasEmpty = inputFill == 0;
-        const auto n = std::min (length - processed, partitionSize - inputFill);
-        const auto p = inputFill;
+        const auto chunk = collectInput (input + processed, length - processed);
 
-        std::copy_n (input + processed, n, inputBlock.data() + p);
-        blockHasSignal = blockHasSignal || ! isSilent (input + processed, n);
+        if (chunk.startsBlock)
+            formOlderSum();
 
-        // The spectrum of a silent block is never read: its products are left out, here and in later blocks.
-        if (blockHasSignal)
-            transformInput (inputBlock.data());
+        finishChunk (chunk, output + processed);
+        processed += chunk.length;
+    }
+}
 
-        if (wasEmpty)
-        {
-            olderSum.setZero();
-            olderSumIsZero = true;
-            accumulateOlderSegments (1, segmentCount);
-        }
+void FFTConvolver::processPair (FFTConvolver& a, FFTConvolver& b, const float* inputA, const float* inputB,
+                                float* outputA, float* outputB, std::uint64_t length) noexcept
+{
+    if (a.segmentCount == 0 || b.segmentCount == 0 || a.partitionSize != b.partitionSize
+        || a.inputFill != b.inputFill)
+    {
+        a.process (inputA, outputA, length);
+        b.process (inputB, outputB, length);
+        return;
+    }
 
-        completeSpectrum (blockHasSignal);
-        renderOutput (output + processed, p, n);
+    for (std::uint64_t processed = 0; processed < length;)
+    {
+        const auto chunkA = a.collectInput (inputA + processed, length - processed);
+        const auto chunkB = b.collectInput (inputB + processed, length - processed);
 
-        inputFill += n;
+        if (chunkA.startsBlock)
+            formOlderSums (a, b);
 
-        if (inputFill == partitionSize)
-        {
-            markInputBlock (! blockHasSignal);
-            inputBlock.setZero();
-            inputFill = 0;
-            blockHasSignal = false;
-            advanceBlock();
-        }
+        a.finishChunk (chunkA, outputA + processed);
+        b.finishChunk (chunkB, outputB + processed);
+        processed += chunkA.length;
+    }
+}
 
-        processed += n;
+FFTConvolver::Chunk FFTConvolver::collectInput (const float* input, std::uint64_t length) noexcept
+{
+    const Chunk chunk { std::min (length, partitionSize - inputFill), inputFill, inputFill == 0 };
+
+    std::copy_n (input, chunk.length, inputBlock.data() + chunk.offset);
+    blockHasSignal = blockHasSignal || ! isSilent (input, chunk.length);
+
+    // The spectrum of a silent block is never read: its products are left out, here and in later blocks.
+    if (blockHasSignal)
+        transformInput (inputBlock.data());
+
+    return chunk;
+}
+
+void FFTConvolver::finishChunk (const Chunk& chunk, float* output) noexcept
+{
+    completeSpectrum (blockHasSignal);
+    renderOutput (output, chunk.offset, chunk.length);
+
+    inputFill += chunk.length;
+
+    if (inputFill == partitionSize)
+    {
+        markInputBlock (! blockHasSignal);
+        inputBlock.setZero();
+        inputFill = 0;
+        blockHasSignal = false;
+        advanceBlock();
     }
 }
 
@@ -285,7 +313,7 @@ void FFTConvolver::runStep (std::uint64_t step, const float* input, float* outpu
     }
 }
 
-void FFTConvolver::accumulateOlderSegments (std::uint64_t first, std::uint64_t end) noexcept
+std::size_t FFTConvolver::gatherOlderTerms (std::uint64_t first, std::uint64_t end) noexcept
 {
     // The ring runs modulo the number of input spectra that init made, not modulo segmentCount, so that after an
     // updateIr that changes the segment count the ring still holds the input blocks in order, newest at
@@ -315,8 +343,52 @@ void FFTConvolver::accumulateOlderSegments (std::uint64_t first, std::uint64_t e
         productTerms[termCount++] = { h.real, h.imag, x.real, x.imag };
     }
 
+    return termCount;
+}
+
+void FFTConvolver::accumulateOlderSegments (std::uint64_t first, std::uint64_t end) noexcept
+{
+    const auto termCount = gatherOlderTerms (first, end);
     complexMultiplyAccumulate (olderSum, productTerms.data(), termCount);
     olderSumIsZero = olderSumIsZero && termCount == 0;
+}
+
+void FFTConvolver::formOlderSum() noexcept
+{
+    olderSum.setZero();
+    olderSumIsZero = true;
+    accumulateOlderSegments (1, segmentCount);
+}
+
+void FFTConvolver::formOlderSums (FFTConvolver& a, FFTConvolver& b) noexcept
+{
+    // One pass for both where their products pair up, each term of one with the same response segment as the
+    // other's: the same sums, with the response read once.
+    a.olderSum.setZero();
+    b.olderSum.setZero();
+    const auto countA = a.gatherOlderTerms (1, a.segmentCount);
+    const auto countB = b.gatherOlderTerms (1, b.segmentCount);
+
+    const auto sameResponses = [&] {
+        for (std::size_t k = 0; k < countA; ++k)
+            if (a.productTerms[k].ar != b.productTerms[k].ar)
+                return false;
+
+        return true;
+    };
+
+    if (countA == countB && a.binCount == b.binCount && sameResponses())
+    {
+        complexMultiplyAccumulate (a.olderSum, b.olderSum, a.productTerms.data(), b.productTerms.data(), countA);
+    }
+    else
+    {
+        complexMultiplyAccumulate (a.olderSum, a.productTerms.data(), countA);
+        complexMultiplyAccumulate (b.olderSum, b.productTerms.data(), countB);
+    }
+
+    a.olderSumIsZero = countA == 0;
+    b.olderSumIsZero = countB == 0;
 }
 
 void FFTConvolver::completeSpectrum (bool newestHasSignal) noexcept
@@ -415,10 +487,27 @@ void FFTConvolver::processSharedPartition (float* output) noexcept
         return;
     }
 
-    olderSum.setZero();
-    olderSumIsZero = true;
-    accumulateOlderSegments (1, segmentCount);
+    formOlderSum();
+    finishSharedPartition (output);
+}
 
+void FFTConvolver::processSharedPartitionPair (FFTConvolver& a, FFTConvolver& b, float* outputA,
+                                               float* outputB) noexcept
+{
+    if (a.segmentCount == 0 || b.segmentCount == 0)
+    {
+        a.processSharedPartition (outputA);
+        b.processSharedPartition (outputB);
+        return;
+    }
+
+    formOlderSums (a, b);
+    a.finishSharedPartition (outputA);
+    b.finishSharedPartition (outputB);
+}
+
+void FFTConvolver::finishSharedPartition (float* output) noexcept
+{
     const auto ring = inputRing();
     completeSpectrum (ring.silent[ring.newest] == 0);
     renderOutput (output, 0, partitionSize);

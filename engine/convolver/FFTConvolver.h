@@ -77,6 +77,14 @@ public:
     /** Writes length output samples for length input samples; input and output may be the same array. */
     void process (const float* input, float* output, std::uint64_t length) noexcept;
 
+    /** a.process (inputA, outputA, length), then b.process (inputB, outputB, length), bit for bit, with the
+        products of a and b in one pass where they use the same response segments in the same order (b shares a's
+        responses or the other way round, and their rings are in step: same block position, same silent blocks
+        among those the products read). Otherwise, or when the two are not at the same point of their blocks, the
+        two calls as written. */
+    static void processPair (FFTConvolver& a, FFTConvolver& b, const float* inputA, const float* inputB,
+                             float* outputA, float* outputB, std::uint64_t length) noexcept;
+
     /** Back to the state of a new convolver, every buffer released. */
     void reset();
 
@@ -102,6 +110,11 @@ public:
         source's spectra: the same bits, without a forward transform. */
     void processSharedPartition (float* output) noexcept;
 
+    /** a.processSharedPartition (outputA), then b.processSharedPartition (outputB), with their products paired as
+        in processPair. */
+    static void processSharedPartitionPair (FFTConvolver& a, FFTConvolver& b, float* outputA,
+                                            float* outputB) noexcept;
+
     /** Takes the response spectra of owner, a convolver that init built with the same block size and response
         length, instead of keeping its own, which are released: the two then compute with one response, which only
         owner loads. This convolver's beginUpdateIr takes the segment count of the response that owner holds or
@@ -119,8 +132,22 @@ public:
     std::uint64_t getSegmentCapacity() const noexcept { return responses().responseSpectra.size(); }
 
 private:
+    /** A call's share of one input block: length samples from offset on; startsBlock when offset is 0. */
+    struct Chunk
+    {
+        std::uint64_t length;
+        std::uint64_t offset;
+        bool startsBlock;
+    };
+
+    Chunk collectInput (const float* input, std::uint64_t length) noexcept;
+    void finishChunk (const Chunk& chunk, float* output) noexcept;
+    void finishSharedPartition (float* output) noexcept;
     void transformInput (const float* block) noexcept;
+    std::size_t gatherOlderTerms (std::uint64_t first, std::uint64_t end) noexcept;
     void accumulateOlderSegments (std::uint64_t first, std::uint64_t end) noexcept;
+    void formOlderSum() noexcept;
+    static void formOlderSums (FFTConvolver& a, FFTConvolver& b) noexcept;
     void completeSpectrum (bool newestHasSignal) noexcept;
     void renderOutput (float* output, std::uint64_t offset, std::uint64_t count) noexcept;
     void advanceBlock() noexcept;

@@ -22,4 +22,9 @@ struct ProductTerm
 using ProductKernel = void (*) (float* rr, float* ri, const ProductTerm* terms, std::size_t termCount,
                                 std::size_t binCount) noexcept;
 
+/** The same for two results at once, rr[c] and ri[c] summing terms[c][0 ... termCount): the bits of one
+    ProductKernel call per result. terms[0][k] and terms[1][k] have the same ar and ai, which are read once. */
+using PairedProductKernel = void (*) (float* const* rr, float* const* ri, const ProductTerm* const* terms,
+                                      std::size_t termCount, std::size_t binCount) noexcept;
+
 } // namespace fftconvolver

@@ -233,61 +233,119 @@ void TwoStageFFTConvolver::process (const float* input, float* output, std::uint
         return;
     }
 
-    std::uint64_t processed = 0;
-
     // Head block by head block, so that the first tail stage finds each completed block's spectrum in the head
     // stage's ring.
-    while (processed < length)
+    for (std::uint64_t processed = 0; processed < length;)
     {
-        const auto n = std::min (headBlockSize - tailBlockFill % headBlockSize, length - processed);
+        const auto n = chunkLength (length - processed);
         headStage.process (input + processed, output + processed, n);
+        addTailsAndCollect (input + processed, output + processed, n);
 
-        if (! tail0Finished.empty())
-            sum (output + processed, output + processed, tail0Finished.data() + finishedPosition, n);
+        if (completesHeadBlock())
+            runTail0Stage();
 
-        if (! tailFinished.empty())
-            sum (output + processed, output + processed, tailFinished.data() + finishedPosition, n);
-
-        finishedPosition += n;
-
-        std::copy_n (input + processed, n, tailBlockInput.data() + tailBlockFill);
-        tailBlockFill += n;
-
-        if (tailBlockFill % headBlockSize == 0)
-        {
-            if (! tail0Finished.empty())
-            {
-                tail0Stage.processSharedPartition (tail0Pending.data() + tailBlockFill - headBlockSize);
-
-                if (tailBlockFill == tailBlockSize)
-                    tail0Pending.swap (tail0Finished);
-            }
-
-            if (tailBlockFill < tailBlockSize)
-                advanceTailProcessing (tailBlockFill / headBlockSize);
-        }
-
-        if (! tailFinished.empty() && tailBlockFill == tailBlockSize)
-        {
-            waitForTailProcessing();
-            tailPending.swap (tailFinished);
-            std::copy_n (tailBlockInput.data(), tailBlockSize, tailStageInput.data());
-
-            // The new block's products need the response that this convolver has begun to load, which the owner
-            // may defer to the end of its pending work.
-            if (responseOwner != nullptr && responseOwner->deferredTailLoad)
-                responseOwner->waitForTailProcessing();
-
-            startTailProcessing();
-        }
-
-        if (tailBlockFill == tailBlockSize)
-        {
-            tailBlockFill = 0;
-            finishedPosition = 0;
-        }
-
+        advanceTails();
         processed += n;
+    }
+}
+
+void TwoStageFFTConvolver::processPair (TwoStageFFTConvolver& a, TwoStageFFTConvolver& b, const float* inputA,
+                                        const float* inputB, float* outputA, float* outputB,
+                                        std::uint64_t length) noexcept
+{
+    // In step: the same stages, block sizes and place in the tail block. Each one's steps keep their order, and
+    // the stages that the two do not share (the last tail stage's spread work and loads) run as in two calls.
+    if (a.tailBlockInput.empty() || b.tailBlockInput.empty() || a.headBlockSize != b.headBlockSize
+        || a.tailBlockSize != b.tailBlockSize || a.tailBlockFill != b.tailBlockFill
+        || a.tail0Finished.empty() != b.tail0Finished.empty())
+    {
+        a.process (inputA, outputA, length);
+        b.process (inputB, outputB, length);
+        return;
+    }
+
+    for (std::uint64_t processed = 0; processed < length;)
+    {
+        const auto n = a.chunkLength (length - processed);
+        FFTConvolver::processPair (a.headStage, b.headStage, inputA + processed, inputB + processed,
+                                   outputA + processed, outputB + processed, n);
+        a.addTailsAndCollect (inputA + processed, outputA + processed, n);
+        b.addTailsAndCollect (inputB + processed, outputB + processed, n);
+
+        if (a.completesHeadBlock() && ! a.tail0Finished.empty())
+        {
+            FFTConvolver::processSharedPartitionPair (a.tail0Stage, b.tail0Stage, a.tail0Output(), b.tail0Output());
+            a.swapTail0Output();
+            b.swapTail0Output();
+        }
+
+        a.advanceTails();
+        b.advanceTails();
+        processed += n;
+    }
+}
+
+std::uint64_t TwoStageFFTConvolver::chunkLength (std::uint64_t remaining) const noexcept
+{
+    return std::min (headBlockSize - tailBlockFill % headBlockSize, remaining);
+}
+
+void TwoStageFFTConvolver::addTailsAndCollect (const float* input, float* output, std::uint64_t n) noexcept
+{
+    if (! tail0Finished.empty())
+        sum (output, output, tail0Finished.data() + finishedPosition, n);
+
+    if (! tailFinished.empty())
+        sum (output, output, tailFinished.data() + finishedPosition, n);
+
+    finishedPosition += n;
+
+    std::copy_n (input, n, tailBlockInput.data() + tailBlockFill);
+    tailBlockFill += n;
+}
+
+bool TwoStageFFTConvolver::completesHeadBlock() const noexcept { return tailBlockFill % headBlockSize == 0; }
+
+float* TwoStageFFTConvolver::tail0Output() noexcept { return tail0Pending.data() + tailBlockFill - headBlockSize; }
+
+void TwoStageFFTConvolver::swapTail0Output() noexcept
+{
+    if (tailBlockFill == tailBlockSize)
+        tail0Pending.swap (tail0Finished);
+}
+
+void TwoStageFFTConvolver::runTail0Stage() noexcept
+{
+    if (tail0Finished.empty())
+        return;
+
+    tail0Stage.processSharedPartition (tail0Output());
+    swapTail0Output();
+}
+
+void TwoStageFFTConvolver::advanceTails() noexcept
+{
+    if (completesHeadBlock() && tailBlockFill < tailBlockSize)
+        advanceTailProcessing (tailBlockFill / headBlockSize);
+
+    if (! tailFinished.empty() && tailBlockFill == tailBlockSize)
+    {
+        waitForTailProcessing();
+        tailPending.swap (tailFinished);
+        std::copy_n (tailBlockInput.data(), tailBlockSize, tailStageInput.data());
+
+        // The new block's products need the response that this convolver has begun to load, which the owner
+        // may defer to the end of its pending work.
+        if (responseOwner != nullptr && responseOwner->deferredTailLoad)
+            responseOwner->waitForTailProcessing();
+
+        startTailProcessing();
+    }
+
+    if (tailBlockFill == tailBlockSize)
+    {
+        tailBlockFill = 0;
+        finishedPosition = 0;
     }
 }
 

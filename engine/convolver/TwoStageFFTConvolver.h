@@ -79,6 +79,13 @@ public:
     /** Writes length output samples for length input samples. input and output are distinct arrays. */
     void process (const float* input, float* output, std::uint64_t length) noexcept;
 
+    /** a.process (inputA, outputA, length), then b.process (inputB, outputB, length), bit for bit, with the
+        head and first tail stages' products of the two in one pass where they pair up (see
+        FFTConvolver::processPair): two channels whose responses one convolver holds (shareResponseOf), at the same
+        point of their blocks. Otherwise the two calls as written. The same arrays as process. */
+    static void processPair (TwoStageFFTConvolver& a, TwoStageFFTConvolver& b, const float* inputA,
+                             const float* inputB, float* outputA, float* outputB, std::uint64_t length) noexcept;
+
     /** Back to the state of a new convolver, every buffer released. */
     void reset();
 
@@ -115,6 +122,13 @@ protected:
     void processTail() noexcept;
 
 private:
+    std::uint64_t chunkLength (std::uint64_t remaining) const noexcept;
+    void addTailsAndCollect (const float* input, float* output, std::uint64_t n) noexcept;
+    bool completesHeadBlock() const noexcept;
+    float* tail0Output() noexcept;
+    void swapTail0Output() noexcept;
+    void runTail0Stage() noexcept;
+    void advanceTails() noexcept;
     void advanceTailProcessing (std::uint64_t completedHeadBlocks) noexcept;
     void runTailStep() noexcept;
     void beginTailUpdate (const float* ir, std::uint64_t irLength) noexcept;

@@ -42,6 +42,8 @@ struct KX260DspInspector
     static void loadSlotsAtOnce (KX260Dsp& e) { e.slotLoadBudget = std::numeric_limits<std::uint64_t>::max(); }
     /** Gives every tail convolver spectra of its own from the next setup on, as if no two shared them. */
     static void keepSlotTailsApart (KX260Dsp& e) { e.shareSlotTails = false; }
+    /** Runs each tail convolver's products on their own, never those of a slot's two chains in one pass. */
+    static void runSlotTailsSeparately (KX260Dsp& e) { e.pairSlotTails = false; }
     std::array<double, 2> balanceGain() const { return engine.balanceGain; }
 
     /** Everything that setParameter drives, for comparing two engines. */

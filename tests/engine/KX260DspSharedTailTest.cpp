@@ -27,16 +27,27 @@ struct SharedTailCase
     std::vector<Change> changes;
     double silentFrom; // seconds; the input is silent from here to the end
     double length;
+    double rightSilentUntil = 0.0; // seconds; the right input is silent up to here, the left not
+};
+
+enum class Tails
+{
+    sharedAndPaired, // the engine's way: a slot's two chains share spectra and form their products in one pass
+    sharedSeparate,
+    ofTheirOwn
 };
 
 /** The engine's output through process at 48 kHz, noise, Mix at 1 and the case's parameter changes. */
-std::vector<float> render (const SharedTailCase& c, bool shareTails)
+std::vector<float> render (const SharedTailCase& c, Tails tails)
 {
     constexpr double fs = 48000.0;
     KX260Dsp engine;
 
-    if (! shareTails)
+    if (tails == Tails::ofTheirOwn)
         KX260DspInspector::keepSlotTailsApart (engine);
+
+    if (tails == Tails::sharedSeparate)
+        KX260DspInspector::runSlotTailsSeparately (engine);
 
     engine.prepare (fs, c.blockSize, c.inputChannels, 2);
     engine.setParameter (ParameterIndex::mix, 1.0f);
@@ -58,7 +69,8 @@ std::vector<float> render (const SharedTailCase& c, bool shareTails)
         for (std::size_t i = 0; i < left.size(); ++i)
         {
             left[i] = silent ? 0.0f : noise (generator);
-            right[i] = silent ? 0.0f : noise (generator);
+            const float r = noise (generator);
+            right[i] = silent || position < static_cast<int> (c.rightSilentUntil * fs) ? 0.0f : r;
         }
 
         float* channels[] = { left.data(), right.data() };
@@ -74,10 +86,12 @@ class KX260DspSharedTail : public ::testing::TestWithParam<SharedTailCase>
 {
 };
 
-TEST_P (KX260DspSharedTail, GivesTheOutputOfTailsWithSpectraOfTheirOwn)
+TEST_P (KX260DspSharedTail, SharedAndPairedGiveTheOutputOfTailsWithSpectraOfTheirOwn)
 {
     const auto& c = GetParam();
-    EXPECT_EQ (kx260::test::bitsOf (render (c, true)), kx260::test::bitsOf (render (c, false)));
+    const auto expected = kx260::test::bitsOf (render (c, Tails::ofTheirOwn));
+    EXPECT_EQ (kx260::test::bitsOf (render (c, Tails::sharedSeparate)), expected);
+    EXPECT_EQ (kx260::test::bitsOf (render (c, Tails::sharedAndPaired)), expected);
 }
 
 // Plate Mode 0 "Mono" (the second chain of the current slot idles, so that the two chains of a slot run out of
@@ -90,6 +104,9 @@ INSTANTIATE_TEST_SUITE_P (
                            { 2.6, ParameterIndex::plateMode, 2.0f }, { 3.8, ParameterIndex::damper, 3.0f },
                            { 5.6, ParameterIndex::material, 1.0f } },
                          5.0, 7.5 },
+        SharedTailCase { "StereoWithOneChannelSilentAtFirst", 64, 2,
+                         { { 0.1, ParameterIndex::damper, 9.0f }, { 1.2, ParameterIndex::plateSize, 0.4f } },
+                         2.6, 3.5, 0.9 },
         SharedTailCase { "MonoToStereoAndBack", 100, 2,
                          { { 0.0, ParameterIndex::plateMode, 0.0f }, { 0.5, ParameterIndex::damper, 9.0f },
                            { 1.7, ParameterIndex::plateMode, 2.0f }, { 2.9, ParameterIndex::damper, 5.0f },

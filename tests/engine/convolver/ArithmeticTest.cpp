@@ -63,18 +63,22 @@ class ProductSums : public ::testing::TestWithParam<std::tuple<std::uint64_t, st
 {
 };
 
-TEST_P (ProductSums, EveryPathGivesTheBitsOfTheScalarFormulaInTheOrderOfTheTerms)
+TEST_P (ProductSums, EveryPathGivesTheBitsOfTheScalarFormulaInTheOrderOfTheTermsAlsoForTwoResultsAtOnce)
 {
     const auto [bins, termCount] = GetParam();
     std::vector<SplitSpectrum> a (termCount);
     std::vector<SplitSpectrum> b (termCount);
+    std::vector<SplitSpectrum> c (termCount); // the second channel's: a times c
     std::vector<ProductTerm> terms;
+    std::vector<ProductTerm> secondTerms;
 
     for (std::uint64_t k = 0; k < termCount; ++k)
     {
         a[k].resize (bins);
         b[k].resize (bins);
+        c[k].resize (bins);
         const auto values = noise (4 * bins, static_cast<unsigned> (k + 1));
+        const auto others = noise (2 * bins, static_cast<unsigned> (k + 1001));
 
         for (std::uint64_t i = 0; i < bins; ++i)
         {
@@ -83,20 +87,27 @@ TEST_P (ProductSums, EveryPathGivesTheBitsOfTheScalarFormulaInTheOrderOfTheTerms
             a[k].imag[i] = values[bins + i];
             b[k].real[i] = values[2 * bins + i];
             b[k].imag[i] = values[3 * bins + i] * 1.0e-3f;
+            c[k].real[i] = others[i] * 1.0e-3f;
+            c[k].imag[i] = others[bins + i];
         }
 
         terms.push_back ({ a[k].real.data(), a[k].imag.data(), b[k].real.data(), b[k].imag.data() });
+        secondTerms.push_back ({ a[k].real.data(), a[k].imag.data(), c[k].real.data(), c[k].imag.data() });
     }
 
     const auto start = noise (2 * bins, 99);
     std::vector<float> expectedReal (start.begin(), start.begin() + static_cast<long> (bins));
     std::vector<float> expectedImag (start.begin() + static_cast<long> (bins), start.end());
+    auto secondReal = expectedReal;
+    auto secondImag = expectedImag;
 
     for (std::uint64_t k = 0; k < termCount; ++k)
         for (std::uint64_t i = 0; i < bins; ++i)
         {
             expectedReal[i] += a[k].real[i] * b[k].real[i] - a[k].imag[i] * b[k].imag[i];
             expectedImag[i] += a[k].real[i] * b[k].imag[i] + a[k].imag[i] * b[k].real[i];
+            secondReal[i] += a[k].real[i] * c[k].real[i] - a[k].imag[i] * c[k].imag[i];
+            secondImag[i] += a[k].real[i] * c[k].imag[i] + a[k].imag[i] * c[k].real[i];
         }
 
     for (auto path : supportedProductPaths())
@@ -108,14 +119,20 @@ TEST_P (ProductSums, EveryPathGivesTheBitsOfTheScalarFormulaInTheOrderOfTheTerms
         together.resize (bins);
         SplitSpectrum oneByOne;
         oneByOne.resize (bins);
+        SplitSpectrum pairFirst;
+        pairFirst.resize (bins);
+        SplitSpectrum pairSecond;
+        pairSecond.resize (bins);
 
         for (std::uint64_t i = 0; i < bins; ++i)
         {
-            together.real[i] = oneByOne.real[i] = start[i];
-            together.imag[i] = oneByOne.imag[i] = start[bins + i];
+            together.real[i] = oneByOne.real[i] = pairFirst.real[i] = pairSecond.real[i] = start[i];
+            together.imag[i] = oneByOne.imag[i] = pairFirst.imag[i] = pairSecond.imag[i] = start[bins + i];
         }
 
         fftconvolver::complexMultiplyAccumulate (together, terms.data(), terms.size());
+        fftconvolver::complexMultiplyAccumulate (pairFirst, pairSecond, terms.data(), secondTerms.data(),
+                                                 terms.size());
 
         for (std::uint64_t k = 0; k < termCount; ++k)
             fftconvolver::complexMultiplyAccumulate (oneByOne, a[k], b[k]);
@@ -128,6 +145,10 @@ TEST_P (ProductSums, EveryPathGivesTheBitsOfTheScalarFormulaInTheOrderOfTheTerms
         EXPECT_EQ (bitsOf (toVector (together.imag)), bitsOf (expectedImag));
         EXPECT_EQ (bitsOf (toVector (oneByOne.real)), bitsOf (expectedReal));
         EXPECT_EQ (bitsOf (toVector (oneByOne.imag)), bitsOf (expectedImag));
+        EXPECT_EQ (bitsOf (toVector (pairFirst.real)), bitsOf (expectedReal));
+        EXPECT_EQ (bitsOf (toVector (pairFirst.imag)), bitsOf (expectedImag));
+        EXPECT_EQ (bitsOf (toVector (pairSecond.real)), bitsOf (secondReal));
+        EXPECT_EQ (bitsOf (toVector (pairSecond.imag)), bitsOf (secondImag));
     }
 }
 

@@ -578,3 +578,85 @@ TEST (TwoStageFFTConvolver, APairThatSharesSpectraGivesTheOutputOfTwoOfTheirOwn)
     EXPECT_TRUE (bitIdentical (output0, expected0));
     EXPECT_TRUE (bitIdentical (output1, expected1));
 }
+
+// Calls of the engine's 64 samples, and of random lengths up to 150 (several head blocks, parts of blocks).
+class TwoStagePair : public ::testing::TestWithParam<std::uint64_t>
+{
+};
+
+TEST_P (TwoStagePair, ProcessPairGivesTheOutputOfTwoCallsInAndOutOfStep)
+{
+    // A pair that shares spectra runs through processPair while in step and out of step: now and then one of the
+    // two runs 37 samples alone, so that the two are at different points of their blocks until the other does
+    // the same. The second input is silent at first (the rings' silent blocks differ) and both are silent at the
+    // end; loads begin and are finished as the engine does them.
+    constexpr std::uint64_t tailBlock = 1024;
+    constexpr std::uint64_t lag = 37;
+    const std::vector<std::vector<float>> responses { decayingNoise (9000, 70), decayingNoise (700, 71),
+                                                      decayingNoise (8100, 72) };
+    const std::vector<float> zeros (9000, 0.0f);
+    const auto length = 48 * tailBlock;
+    auto input0 = noise (length, 73);
+    auto input1 = noise (length, 74);
+    std::fill_n (input1.begin(), 6 * tailBlock, 0.0f);
+    std::fill (input0.end() - 12 * tailBlock, input0.end(), 0.0f);
+    std::fill (input1.end() - 12 * tailBlock, input1.end(), 0.0f);
+
+    TwoStageFFTConvolver own0, own1, owner, follower;
+
+    for (auto* convolver : { &own0, &own1, &owner, &follower })
+        ASSERT_TRUE (convolver->init (head, tailBlock, zeros.data(), zeros.size()));
+
+    follower.shareResponseOf (owner);
+
+    std::vector<float> expected0 (length), expected1 (length);
+    std::vector<float> output0 (length), output1 (length);
+    std::uint64_t position0 = 0, position1 = 0;
+    const auto calls = callLengths (length - 30 * lag, GetParam(), 150); // room for the runs alone
+
+    const auto run = [&] (TwoStageFFTConvolver& own, TwoStageFFTConvolver& shared, const std::vector<float>& input,
+                          std::vector<float>& expected, std::vector<float>& output, std::uint64_t& position,
+                          std::uint64_t n) {
+        own.process (input.data() + position, expected.data() + position, n);
+        shared.process (input.data() + position, output.data() + position, n);
+        position += n;
+    };
+
+    for (std::size_t call = 0; call < calls.size(); ++call)
+    {
+        if (call % 97 == 5)
+        {
+            const auto& ir = responses[(call / 97) % responses.size()];
+
+            for (auto* convolver : { &own0, &own1, &owner, &follower })
+                ASSERT_TRUE (convolver->beginUpdateIr (ir.data(), zeros.data(), ir.size()));
+        }
+
+        if (call % 97 == 60)
+            for (auto* convolver : { &owner, &follower })
+                convolver->finishUpdateIr();
+
+        for (auto* convolver : { &owner, &follower })
+            convolver->continueUpdateIr (head);
+
+        // Out of step: the owner ahead from call 20 of every 40, the follower catching up at call 0.
+        if (call % 40 == 20)
+            run (own0, owner, input0, expected0, output0, position0, lag);
+        else if (call % 40 == 0 && position0 > position1)
+            run (own1, follower, input1, expected1, output1, position1, lag);
+
+        const auto n = calls[call];
+        own0.process (input0.data() + position0, expected0.data() + position0, n);
+        own1.process (input1.data() + position1, expected1.data() + position1, n);
+        TwoStageFFTConvolver::processPair (owner, follower, input0.data() + position0, input1.data() + position1,
+                                           output0.data() + position0, output1.data() + position1, n);
+        position0 += n;
+        position1 += n;
+    }
+
+    ASSERT_LE (position0, length);
+    EXPECT_TRUE (bitIdentical (output0, expected0));
+    EXPECT_TRUE (bitIdentical (output1, expected1));
+}
+
+INSTANTIATE_TEST_SUITE_P (CallLengths, TwoStagePair, ::testing::Values (64, 0));
