@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-// The expressions below keep the order of operations of the design equations term for term: the coefficients
-// are compared bit for bit with figures computed from those equations, so a "simplified" rewrite is a change.
+// The expressions below keep the design equations' order of operations term for term, so that each line reads
+// against its equation; a rewrite that reorders them moves the coefficients in their last bits. The tests check
+// the designs by their responses (the bilinear ones against their analogue prototypes across the band, the
+// matched ones against theirs where they are matched) and by the exact identities: a plain gain for other type
+// codes, the bilinear design for the unmatched types in designFilter, a matched cut as the inverse of its boost.
 
 namespace OVN
 {

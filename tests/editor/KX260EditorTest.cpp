@@ -2,7 +2,13 @@
 #include "WidgetTesting.h"
 
 #include "ParameterIndex.h"
+#include "widgets/ImageButton.h"
+#include "widgets/ImageMeter.h"
+#include "widgets/Knob.h"
+#include "widgets/Toggle.h"
+#include "widgets/VerticalSlider.h"
 
+#include <functional>
 #include <thread>
 
 namespace OVN::test
@@ -138,6 +144,107 @@ TEST_F (EditorTest, PlacesEveryControlAtItsBoundsInFrontOfTheFrame)
 
     for (int i = 0; i < editor->getNumChildComponents(); ++i)
         EXPECT_EQ (editor->getChildComponent (i), expectedOrder[i]) << "child " << i;
+}
+
+TEST_F (EditorTest, DrawsEachControlFromItsStrip)
+{
+    // Each control in the order of construction, with the strip it must draw from: the frame size that the strip
+    // and its frame count give, and the first and last frame drawn at the control's lowest and highest state. The
+    // handles draw their whole image at its top and bottom position instead.
+    using Get = std::function<juce::Component& (KX260Editor&)>;
+
+    struct Row
+    {
+        const char* control;
+        Get component;
+        const char* strip;
+        int frameCount, columns, frameWidth, frameHeight;
+    };
+
+    const auto slider = [] (int i) -> Get
+    {
+        return [i] (KX260Editor& e) -> juce::Component& { return *e.sliders[i]; };
+    };
+    const Get power = [] (KX260Editor& e) -> juce::Component& { return *e.buttons[0]; };
+    const Get stepDown = [] (KX260Editor& e) -> juce::Component& { return *e.damperDecButton; };
+    const Get stepUp = [] (KX260Editor& e) -> juce::Component& { return *e.damperIncButton; };
+    const Get needle = [] (KX260Editor& e) -> juce::Component& { return *e.meters[0]; };
+
+    const Row rows[] = {
+        { "power switch", power, "Power_png", 2, 1, 50, 50 },
+        { "damper strip", slider (0), "Damper_png", 10, 2, 94, 238 },
+        { "material knob", slider (1), "KnobMaterial_png", 6, 1, 150, 150 },
+        { "plate mode knob", slider (2), "KnobOutput_png", 3, 1, 150, 150 },
+        { "damper step down", stepDown, "DamperDec_png", 2, 1, 56, 56 },
+        { "damper step up", stepUp, "DamperInc_png", 2, 1, 56, 56 },
+        { "input LED strip", slider (3), "LedSlider_png", 46, 1, 80, 470 },
+        { "input handle", slider (4), "GainHandle_png", 46, 1, 138, 0 },
+        { "output LED strip", slider (5), "LedSlider_png", 46, 1, 80, 470 },
+        { "output handle", slider (6), "GainHandle_png", 46, 1, 138, 0 },
+        { "bass cut knob", slider (7), "KnobSmall_png", 101, 1, 150, 150 },
+        { "pre-delay knob", slider (8), "KnobSmall_png", 101, 1, 150, 150 },
+        { "plate size knob", slider (9), "KnobSmall_png", 101, 1, 150, 150 },
+        { "mix knob", slider (10), "KnobSmall_png", 101, 1, 150, 150 },
+        { "EQ 1 knob", slider (11), "KnobBig_png", 101, 1, 230, 230 },
+        { "EQ 2 knob", slider (12), "KnobBig_png", 101, 1, 230, 230 },
+        { "EQ 3 knob", slider (13), "KnobBig_png", 101, 1, 230, 230 },
+        { "VU needle", needle, "VUNeedle_png", 101, 1, 550, 172 },
+    };
+
+    /** Puts the control in its lowest or highest state, leaving the parameters alone; answers its frame size. */
+    const auto show = [] (juce::Component& c, bool highest) -> std::pair<int, int>
+    {
+        if (auto* knob = dynamic_cast<Knob*> (&c))
+        {
+            knob->setValue (highest ? knob->getMaximum() : knob->getMinimum(), juce::dontSendNotification);
+            return { knob->getFrameWidth(), knob->getFrameHeight() };
+        }
+
+        if (auto* toggle = dynamic_cast<Toggle*> (&c))
+        {
+            toggle->setToggleState (highest, juce::dontSendNotification);
+            return { toggle->getFrameWidth(), toggle->getFrameHeight() };
+        }
+
+        if (auto* button = dynamic_cast<ImageButton*> (&c))
+        {
+            button->setState (highest ? juce::Button::buttonDown : juce::Button::buttonNormal);
+            return { button->getFrameWidth(), button->getFrameHeight() };
+        }
+
+        auto& meter = dynamic_cast<ImageMeter&> (c);
+        meter.setValue (highest ? 1.0 : 0.0);
+        return { meter.getFrameWidth(), meter.getFrameHeight() };
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.control);
+        auto& control = row.component (*editor);
+        const auto strip = WidgetTesting::productImage (row.strip);
+        ASSERT_TRUE (strip.isValid()) << row.strip;
+
+        if (auto* knob = dynamic_cast<Knob*> (&control))
+        {
+            EXPECT_EQ (knob->getFrameCount(), row.frameCount);
+        }
+
+        for (const bool highest : { false, true })
+        {
+            EXPECT_EQ (show (control, highest), std::pair (row.frameWidth, row.frameHeight));
+
+            if (dynamic_cast<VerticalSlider*> (&control) != nullptr)
+            {
+                EXPECT_EQ (WidgetTesting::paintedHandleTop (control, strip), highest ? 0 : control.getHeight() - 16);
+            }
+            else
+            {
+                EXPECT_EQ (WidgetTesting::paintedFrame (control, strip, row.frameCount, row.columns, 0),
+                           highest ? row.frameCount - 1 : 0)
+                    << (highest ? "highest" : "lowest");
+            }
+        }
+    }
 }
 
 TEST_F (EditorTest, BindsEveryControlToItsParameterBothWays)

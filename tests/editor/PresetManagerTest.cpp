@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 
+#include "ExpectedPrograms.h"
 #include "ParameterIndex.h"
 
 namespace OVN::test
@@ -18,13 +19,12 @@ TEST_F (PresetManagerTest, ListsTheFactoryProgramsWithNoSelection)
     PresetManager presets (*processor);
     auto& box = presets.comboBox;
 
-    ASSERT_EQ (box.getNumItems(), 16);
-    EXPECT_EQ (box.getItemText (0), "Default");
+    ASSERT_EQ (box.getNumItems(), expected::numPrograms);
 
     for (int i = 0; i < box.getNumItems(); ++i)
     {
         EXPECT_EQ (box.getItemId (i), i + 1);
-        EXPECT_EQ (box.getItemText (i), processor->getProgramName (i));
+        EXPECT_EQ (box.getItemText (i), expected::programs[(size_t) i].name);
     }
 
     EXPECT_EQ (box.getSelectedId(), 0);
@@ -59,7 +59,7 @@ TEST_F (PresetManagerTest, LeavesOutProgramsWithoutAName)
     PresetManager presets (*processor);
 
     ASSERT_EQ (presets.comboBox.getNumItems(), 15);
-    EXPECT_EQ (presets.comboBox.getItemText (1), processor->getProgramName (2));
+    EXPECT_EQ (presets.comboBox.getItemText (1), expected::programs[2].name);
 
     // The position, not the program number, names the program that loads.
     presets.comboBox.setSelectedItemIndex (1, juce::sendNotificationSync);

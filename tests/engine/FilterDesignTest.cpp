@@ -1,11 +1,13 @@
 #include "FilterDesign.h"
 
+#include "AnaloguePrototypes.h"
 #include "BiquadResponse.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -13,6 +15,7 @@ using OVN::BiquadCoefficients;
 using OVN::FilterType;
 using kx260::test::decibels;
 using kx260::test::magnitudeAt;
+using namespace kx260::test::prototype;
 
 namespace
 {
@@ -56,29 +59,6 @@ const std::vector<Arguments> someArguments = { { 44100.0, 1000.0, 0.71, 2.5 },  
                                                { 384000.0, 15000.0, 4.0, 10.0 }, { 48000.0, 23000.0, 0.5, 1.0 },
                                                { 22050.0, 20.0, 0.14, 5.6234 } };
 
-// The analogue prototypes of the matched designs, as magnitudes at w in radians per second.
-double lowPassPrototype (double w, double w0, double q)
-{
-    return 1.0 / std::sqrt (std::pow (1.0 - std::pow (w / w0, 2.0), 2.0) + std::pow (w / (q * w0), 2.0));
-}
-
-double highPassPrototype (double w, double w0, double q)
-{
-    return 1.0 / std::sqrt (std::pow (1.0 - std::pow (w0 / w, 2.0), 2.0) + std::pow (w0 / (q * w), 2.0));
-}
-
-double highShelfPrototype (double w, double w0, double q, double g)
-{
-    const double y = std::pow (w / w0, 2.0);
-    const double v = std::pow (w / (w0 * q), 2.0);
-    return std::sqrt ((std::pow (1.0 - g * y, 2.0) + g * v) / (std::pow (1.0 - y, 2.0) + v));
-}
-
-double peakPrototype (double w, double w0, double q, double g)
-{
-    const double spread = q * q * std::pow (w * w - w0 * w0, 2.0);
-    return std::sqrt ((spread + g * g * w0 * w0 * w * w) / (spread + w0 * w0 * w * w));
-}
 } // namespace
 
 TEST (FilterDesign, TypeCodesOutsideThreeToThirteenGiveAPlainGain)
@@ -175,6 +155,47 @@ TEST (FilterDesign, BilinearResponsesAtDcCentreAndNyquist)
             }
 }
 
+TEST (FilterDesign, BilinearDesignsFollowTheirPrototypesAcrossTheBand)
+{
+    // The types the engine designs bilinearly, against their analogue prototypes through the prewarped mapping.
+    constexpr double g = 2.5;
+    constexpr double q = 0.8;
+    const double a = std::sqrt (g); // the second-order shelf and peak take A = sqrt (gain)
+    struct Case
+    {
+        FilterType type;
+        std::function<Complex (Complex)> prototype;
+    };
+    const Case cases[] = {
+        { FilterType::firstOrderLowShelf, [=] (Complex s) { return firstOrderLowShelf (s, g); } },
+        { FilterType::firstOrderHighShelf, [=] (Complex s) { return firstOrderHighShelf (s, g); } },
+        { FilterType::lowPass, [=] (Complex s) { return g * lowPass (s, q); } },
+        { FilterType::highPass, [=] (Complex s) { return g * highPass (s, q); } },
+        { FilterType::lowShelf, [=] (Complex s) { return lowShelf (s, a, q); } },
+        { FilterType::peak, [=] (Complex s) { return peak (s, a, q); } },
+    };
+
+    for (const auto& c : cases)
+        for (const double fs : { 8000.0, 44100.0, 384000.0 })
+            for (const double f0 : { 20.0, 1000.0, 3000.0 })
+            {
+                SCOPED_TRACE (testing::Message()
+                              << "type " << static_cast<int> (c.type) << ", " << f0 << " Hz at " << fs);
+                const auto coefficients = bilinear (c.type, { fs, f0, q, g });
+
+                for (const double ratio : { 0.1, 0.5, 0.9, 1.0, 1.1, 2.0, 10.0, 100.0 })
+                {
+                    const double f = ratio * f0;
+
+                    if (f >= 0.49 * fs)
+                        continue;
+
+                    const double expected = std::abs (c.prototype (bilinearFrequency (f, f0, fs)));
+                    EXPECT_NEAR (magnitudeAt (coefficients, f, fs), expected, 1e-6 * expected) << "at " << f << " Hz";
+                }
+            }
+}
+
 TEST (FilterDesign, MatchedDesignsMeetTheirPrototypesAtNyquist)
 {
     // The low-pass, high shelf and peak reach the prototype's gain at the Nyquist frequency, and at DC the
@@ -199,7 +220,7 @@ TEST (FilterDesign, MatchedDesignsMeetTheirPrototypesAtNyquist)
                 {
                     const auto lowPass = matched (FilterType::lowPass, { fs, f, q, g });
                     EXPECT_NEAR (decibels (magnitudeAt (lowPass, fs / 2.0, fs)),
-                                 decibels (g * lowPassPrototype (nyquist, w0, q)), tolerance);
+                                 decibels (g * matchedLowPass (nyquist, w0, q)), tolerance);
                     EXPECT_NEAR (magnitudeAt (lowPass, 0.0, fs), g, lowTolerance * g);
                 }
 
@@ -207,7 +228,7 @@ TEST (FilterDesign, MatchedDesignsMeetTheirPrototypesAtNyquist)
                 {
                     const auto shelf = matched (FilterType::highShelf, { fs, f, q, g });
                     EXPECT_NEAR (decibels (magnitudeAt (shelf, fs / 2.0, fs)),
-                                 decibels (highShelfPrototype (nyquist, w0, q, g)), tolerance) << "gain " << g;
+                                 decibels (matchedHighShelf (nyquist, w0, q, g)), tolerance) << "gain " << g;
                     EXPECT_NEAR (magnitudeAt (shelf, 0.0, fs), 1.0, lowTolerance);
                 }
 
@@ -215,7 +236,7 @@ TEST (FilterDesign, MatchedDesignsMeetTheirPrototypesAtNyquist)
                 {
                     const auto peak = matched (FilterType::peak, { fs, f, q, g });
                     EXPECT_NEAR (decibels (magnitudeAt (peak, fs / 2.0, fs)),
-                                 decibels (peakPrototype (nyquist, w0, q, g)), tolerance) << "gain " << g;
+                                 decibels (matchedPeak (nyquist, w0, q, g)), tolerance) << "gain " << g;
                     EXPECT_NEAR (decibels (magnitudeAt (peak, f, fs)), decibels (g), tolerance) << "gain " << g;
                     EXPECT_NEAR (magnitudeAt (peak, 0.0, fs), 1.0, lowTolerance);
                 }
@@ -236,7 +257,7 @@ TEST (FilterDesign, MatchedHighPassMeetsItsPrototypeAtTheDesignFrequency)
                     SCOPED_TRACE (testing::Message() << f << " Hz, q " << q << " at " << fs);
                     const auto highPass = matched (FilterType::highPass, { fs, f, q, g });
                     const double w0 = 2.0 * pi * f;
-                    EXPECT_NEAR (decibels (magnitudeAt (highPass, f, fs)), decibels (g * highPassPrototype (w0, w0, q)),
+                    EXPECT_NEAR (decibels (magnitudeAt (highPass, f, fs)), decibels (g * matchedHighPass (w0, w0, q)),
                                  0.1);
                     EXPECT_NEAR (magnitudeAt (highPass, 0.0, fs), 0.0, lowTolerance);
                 }

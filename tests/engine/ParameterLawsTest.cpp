@@ -28,7 +28,7 @@ TEST (ParameterLaws, PotentiometerGain)
         { 1.0f, 8.2707, 1e-4 },                   // +18.35 dB
         { 1.5f, 8.270676691729323, 0.0 },         // above 1 counts as 1
         { -0.25f, 0.0, 0.0 },                     // below 0 counts as 0
-        { 0.3f, potentiometerGain (0.3f), 0.0 },  // a taper point
+        { 0.3f, 0.3364107358497916, 1e-7 },       // the taper point 0.068: R = 680 Ohm
     };
 
     for (const auto& c : cases)

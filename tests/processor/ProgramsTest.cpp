@@ -1,4 +1,4 @@
-#include "KX260Presets.h"
+#include "ExpectedPrograms.h"
 #include "ParameterIndex.h"
 #include "ProcessorFixture.h"
 
@@ -28,11 +28,11 @@ protected:
 
     void expectProgramValues (int program) const
     {
-        const auto& preset = processor->presets[program];
+        const auto& wanted = expected::programs[static_cast<std::size_t> (program)];
 
         for (int index = 0; index < numParameterIndices; ++index)
-            EXPECT_EQ (parameter (index).getValue(), snapped (index, preset.values[index]))
-                << preset.name << ": " << processor->parameterIds[index];
+            EXPECT_EQ (parameter (index).getValue(), snapped (index, wanted.values[static_cast<std::size_t> (index)]))
+                << wanted.name << ": " << processor->parameterIds[index];
     }
 };
 
@@ -77,22 +77,24 @@ private:
 };
 } // namespace
 
-TEST_F (ProcessorTest, SixteenProgramsByNameWithClampedIndices)
+TEST_F (ProcessorTest, SixteenProgramsByNameAndValueWithClampedIndices)
 {
-    const char* names[] = { "Default",         "Old School Mono",     "Classic Steel",   "Infinite Gold",
-                            "Tigh Silver",     "Small And Metallic",  "Rusty Bronze",    "Small Studio",
-                            "Large Factory",   "Stereo Stadium",      "Singing Drums",   "Titanium Drum Plate",
-                            "Intimate Vocals", "Spot On Vocals",      "Airy Vocals",     "Tasty Synth" };
+    ASSERT_EQ (processor->getNumPrograms(), expected::numPrograms);
+    EXPECT_EQ (processor->numPresets, expected::numPrograms);
 
-    ASSERT_EQ (processor->getNumPrograms(), 16);
-    EXPECT_EQ (processor->numPresets, 16);
-
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < expected::numPrograms; ++i)
     {
-        EXPECT_EQ (processor->getProgramName (i), names[i]);
-        EXPECT_EQ (processor->presets[i].number, i);
-        EXPECT_EQ (processor->presets[i].numValues, 13);
-        EXPECT_EQ (processor->presets[i].values[power], 1.0f) << names[i];
+        const auto& wanted = expected::programs[static_cast<std::size_t> (i)];
+        const auto& preset = processor->presets[i];
+
+        EXPECT_EQ (processor->getProgramName (i), wanted.name);
+        EXPECT_EQ (preset.number, i);
+        ASSERT_EQ (preset.numValues, expected::numProgramValues) << wanted.name;
+
+        // Bit for bit: each value is the 32-bit float of its table entry.
+        for (int k = 0; k < expected::numProgramValues; ++k)
+            EXPECT_EQ (preset.values[k], wanted.values[static_cast<std::size_t> (k)])
+                << wanted.name << ": " << processor->parameterIds[k];
     }
 
     EXPECT_EQ (processor->getProgramName (4), "Tigh Silver");

@@ -134,29 +134,6 @@ TEST (Knob, RightButtonCallbacksRunBeforeTheSliderHandlesThePress)
     EXPECT_EQ (events, juce::StringArray ({ "slider drag start", "slider drag end" }));
 }
 
-/** The top of the handle that a vertical slider painted: the one y at which the whole handle image, drawn at half
-    size from the left edge, gives the same picture; -1 if none.
-*/
-int paintedHandleTop (OVN::VerticalSlider& slider)
-{
-    const auto handle = productImage ("GainHandle_png");
-    const auto painted = paintComponent (slider);
-    auto match = -1;
-
-    for (int top = 0; top < slider.getHeight(); ++top)
-    {
-        juce::Image reference (juce::Image::ARGB, slider.getWidth(), slider.getHeight(), true);
-        juce::Graphics g (reference);
-        g.drawImage (handle, 0, top, handle.getWidth() / 2, handle.getHeight() / 2,
-                     0, 0, handle.getWidth(), handle.getHeight());
-
-        if (samePixels (painted, reference))
-            match = match < 0 ? top : -2;
-    }
-
-    return match;
-}
-
 TEST (VerticalSlider, HandleTopMovesFromHeightLessSixteenToZero)
 {
     OVN::VerticalSlider slider ("GainHandle_png", { 137, 72, 60, 235 });
@@ -172,7 +149,7 @@ TEST (VerticalSlider, HandleTopMovesFromHeightLessSixteenToZero)
     {
         SCOPED_TRACE (value);
         slider.setValue (value, juce::dontSendNotification);
-        EXPECT_EQ (paintedHandleTop (slider), top);
+        EXPECT_EQ (paintedHandleTop (slider, productImage ("GainHandle_png")), top);
     }
 }
 } // namespace

@@ -68,6 +68,25 @@ int paintedFrame (juce::Component& component, const juce::Image& strip, int fram
     return match;
 }
 
+int paintedHandleTop (juce::Component& slider, const juce::Image& handle)
+{
+    const auto painted = paintComponent (slider);
+    auto match = -1;
+
+    for (int top = 0; top < slider.getHeight(); ++top)
+    {
+        juce::Image reference (juce::Image::ARGB, slider.getWidth(), slider.getHeight(), true);
+        juce::Graphics g (reference);
+        g.drawImage (handle, 0, top, handle.getWidth() / 2, handle.getHeight() / 2, 0, 0, handle.getWidth(),
+                     handle.getHeight());
+
+        if (samePixels (painted, reference))
+            match = match < 0 ? top : -2;
+    }
+
+    return match;
+}
+
 juce::MouseEvent mouseEventAt (juce::Component& component, juce::ModifierKeys::Flags buttons, int clicks)
 {
     const juce::Point<float> centre ((float) component.getWidth() * 0.5f, (float) component.getHeight() * 0.5f);

@@ -27,6 +27,11 @@ bool samePixels (const juce::Image& a, const juce::Image& b);
 */
 int paintedFrame (juce::Component& component, const juce::Image& strip, int frameCount, int columns, int column);
 
+/** The top of the handle that a vertical slider painted: the one y at which the whole handle image, drawn at half
+    size from the left edge, gives the same picture; -1 when none does, -2 when more than one does.
+*/
+int paintedHandleTop (juce::Component& slider, const juce::Image& handle);
+
 /** A mouse event over the middle of the component, as the toolkit would deliver it. */
 juce::MouseEvent mouseEventAt (juce::Component& component, juce::ModifierKeys::Flags buttons, int clicks = 1);
 
